@@ -1,0 +1,76 @@
+# Developer entry points. `make run` and `make test` install whatever is
+# missing (scripts/install-deps.sh), configure, build and run.
+
+SHELL := /bin/bash
+.SHELLFLAGS := -eu -o pipefail -c
+
+# Every build directory uses the same compiler.
+QUORVANE_CXX ?= g++
+
+# CI builds treat warnings as errors.
+WERROR := $(if $(CI),ON,OFF)
+
+BUILD_DIR := build
+RELEASE_DIR := build-release
+ASAN_DIR := build-asan
+
+CTEST_FLAGS := --output-on-failure --parallel $(shell nproc 2>/dev/null || echo 2)
+
+.DEFAULT_GOAL := build
+.PHONY: deps build run test test-asan asan-pass bench format clean
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake -G Ninja -S . -B $(BUILD_DIR) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=$(QUORVANE_CXX) \
+	    -DQUORVANE_WERROR=$(WERROR)
+	cmake --build $(BUILD_DIR)
+
+run: deps
+	cmake -G Ninja -S . -B $(RELEASE_DIR) \
+	    -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CXX_COMPILER=$(QUORVANE_CXX) \
+	    -DQUORVANE_BUILD_TESTS=OFF \
+	    -DQUORVANE_BUILD_BENCH=OFF
+	cmake --build $(RELEASE_DIR) --target quorvane
+	./$(RELEASE_DIR)/app/quorvane
+
+# Runs both passes even when the first fails, and fails if either did.
+test: build
+	status=0; \
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) $(CTEST_FLAGS) || status=1; \
+	$(MAKE) --no-print-directory asan-pass || status=1; \
+	exit $$status
+
+test-asan: deps
+	$(MAKE) --no-print-directory asan-pass
+
+# Sanitizer pass (AddressSanitizer + UndefinedBehaviorSanitizer), without
+# installing dependencies; use `make test-asan` or `make test`.
+asan-pass:
+	cmake -G Ninja -S . -B $(ASAN_DIR) \
+	    -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_COMPILER=$(QUORVANE_CXX) \
+	    -DQUORVANE_SANITIZE=ON \
+	    -DQUORVANE_BUILD_BENCH=OFF
+	cmake --build $(ASAN_DIR)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(ASAN_DIR) $(CTEST_FLAGS)
+
+bench: build
+	status=0; found=0; \
+	while IFS= read -r -d '' b; do \
+	    found=1; \
+	    echo "== $$b"; \
+	    "$$b" || status=1; \
+	done < <(find $(BUILD_DIR)/bench -type f -name 'bench_*' -perm -u+x -print0 | sort -z); \
+	if [ $$found -eq 0 ]; then echo "no bench_* executables under $(BUILD_DIR)/bench" >&2; exit 1; fi; \
+	exit $$status
+
+format: deps
+	git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(ASAN_DIR)

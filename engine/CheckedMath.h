@@ -13,7 +13,7 @@ namespace quorvane::engine::detail {
 struct ArithmeticFailure {};
 
 inline double checked(double value) {
-    if (!std::isfinite(value)) throw ArithmeticFailure{};
+    if (!(std::fabs(value) <= std::numeric_limits<double>::max())) throw ArithmeticFailure{};
     return value;
 }
 
@@ -29,8 +29,8 @@ inline double sqrtChecked(double value) {
 
 // Rounds a result to the 32-bit float it is stored as.
 inline float toStored(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        throw ArithmeticFailure{};
+    // False for NaN and infinities too.
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) throw ArithmeticFailure{};
     return static_cast<float>(value);
 }
 

@@ -167,6 +167,15 @@ private:
 
     SupplyInputs m_supply;
     TransformerModel m_transformer;
+    // The last successful transformer model: its inputs and what it produced. The
+    // project calculation rebuilds the model once per system from the same inputs.
+    struct ModelMemo {
+        bool valid = false;
+        int mode = 0;
+        SupplyInputs input;
+        SupplyInputs output;
+        TransformerModel model;
+    } m_modelMemo;
     HarmonicStore m_store;
     SystemResults m_system;
     ComplianceVerdicts m_systemVerdicts{};

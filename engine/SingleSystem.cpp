@@ -15,6 +15,7 @@
 //   8 K-factors, 9 voltage spectrum, 10 Isc/IL, 11 compliance, 12 display and
 //   transformer loading; the problem message is refreshed in any case.
 #include <cstddef>
+#include <cstring>
 
 #include "engine/CheckedMath.h"
 #include "engine/Engine.h"
@@ -50,6 +51,15 @@ double linearLoadPowerFactor(double motorHp) {
 
 void Engine::computeTransformerModel(int& step) {
     step = 3;
+    // Same inputs, same model: reuse the last one (compared bit for bit).
+    if (m_modelMemo.valid && m_modelMemo.mode == m_transformerSpecMode &&
+        std::memcmp(&m_modelMemo.input, &m_supply, sizeof(SupplyInputs)) == 0) {
+        m_supply = m_modelMemo.output;
+        m_transformer = m_modelMemo.model;
+        return;
+    }
+    m_modelMemo.valid = false;
+    const SupplyInputs input = m_supply;
     SupplyInputs& s = m_supply;
     TransformerModel& t = m_transformer;
     const double f = s.SourceFrequency;
@@ -75,6 +85,7 @@ void Engine::computeTransformerModel(int& step) {
         store(s.Pcc2Kva, kSqrt3 * s.Pcc2Volts * t.Pcc2FullLoadAmps / 1000.0);
     }
     store(t.VoltageRatio, div(s.Pcc2Volts, s.Pcc1Volts));
+    m_modelMemo = {true, m_transformerSpecMode, input, m_supply, m_transformer};
 }
 
 CalcStatus Engine::ComputeTransformerModel() {

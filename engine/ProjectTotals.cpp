@@ -85,6 +85,8 @@ void Engine::addSystemToTotal(int applicationType) {
 
 void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     step = 3;
+    // The pre-existing load's kVA uses the current PCC2 voltage.
+    ReadSupplyInputs();
     PreExistingSystem& pre = m_preExisting;
     double* preInputs[] = {&pre.VthdPct, &pre.IthdPct, &pre.Irms};
     for (std::size_t i = 0; i < m_preExistingFieldValues.size(); ++i)

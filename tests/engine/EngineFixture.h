@@ -1,0 +1,156 @@
+// Shared pieces of the engine tests: the worked-example supply, drive systems and system
+// tables, and comparisons of computed figures with values printed to a given precision.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/Engine.h"
+
+namespace quorvane::engine::test {
+
+// Worked example supply: 50000 kVA utility transformer with a 13.8 kV secondary and 8 %Z,
+// 1500 kVA user transformer at 480 V with 5.75 %Z, 60 Hz, transformers given by kVA,
+// secondary voltage and %Z (the Isc fields hold their defaults and are not used).
+inline SupplyFields workedExampleSupply() {
+    SupplyFields fields;
+    fields.A101 = "50000";
+    fields.A102 = "13800";
+    fields.A103 = "8.00";
+    fields.A104 = "10000";
+    fields.A105 = "1500";
+    fields.A106 = "480";
+    fields.A107 = "5.75";
+    fields.A108 = "10000";
+    fields.A111D = "60";
+    fields.transformerSpecMode = 0;
+    return fields;
+}
+
+// A group of `quantity` identical drives of `motorKw` kW each (HP = kW / 0.746).
+inline SystemRecord driveSystem(int applicationType, float motorKw, float efficiency,
+                                int quantity = 1) {
+    SystemRecord record;
+    record.ApplicationType = applicationType;
+    record.MotorKw = motorKw;
+    record.MotorHp = motorKw / 0.746f;
+    record.MotorEfficiency = efficiency;
+    record.Quantity = static_cast<std::uint16_t>(quantity);
+    return record;
+}
+
+// A "Linear Load" of `motorHp` HP (kW = HP × 0.746).
+inline SystemRecord linearLoad(float motorHp, float efficiency = 0.9f) {
+    SystemRecord record = driveSystem(0, motorHp * 0.746f, efficiency);
+    record.MotorHp = motorHp;
+    return record;
+}
+
+// The 100 kW six-pulse drive of the worked example: efficiency 0.95, one drive.
+inline SystemRecord workedExampleDrive() {
+    return driveSystem(1, 100.0f, 0.95f);
+}
+
+// A table holding `systems` in slots 1, 2, … and counting exactly those.
+inline SystemTable systemTable(std::initializer_list<SystemRecord> systems) {
+    SystemTable table;
+    int index = 0;
+    for (const SystemRecord& record : systems)
+        table.slot(++index) = record;
+    table.setCount(index);
+    return table;
+}
+
+// An engine fed with `supply` (and, optionally, the pre-existing load fields).
+inline void feed(Engine& engine, const SupplyFields& supply,
+                 const PreExistingFields& preExisting = {"0.0", "0.0", "0"}) {
+    engine.setSupplyFields(supply);
+    engine.setPreExistingFields(preExisting);
+}
+
+inline QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Whether every row of every quantity of store slot `slot` is zero.
+inline bool slotIsZero(const HarmonicStore& store, int slot) {
+    for (int row = 0; row < kQuantityRows; ++row)
+        for (float value : store.row(row, slot))
+            if (value != 0.0f)
+                return false;
+    return true;
+}
+
+// The four verdicts of one point as "SGDI" (Special, General, Dedicated, IEC), each "Y"
+// (complies) or "N".
+inline QString verdictPattern(const PointVerdicts& point) {
+    QString text;
+    for (const bool complies : {point.Special, point.General, point.Dedicated, point.Iec})
+        text += complies ? QLatin1Char('Y') : QLatin1Char('N');
+    return text;
+}
+
+// The twelve verdicts as "SGDI SGDI SGDI" for PCC1, PCC2 and PCC3.
+inline QString verdictPattern(const ComplianceVerdicts& verdicts) {
+    QStringList points;
+    for (const PointVerdicts& point : verdicts)
+        points << verdictPattern(point);
+    return points.join(QLatin1Char(' '));
+}
+
+// Half a unit of the last digit of a printed figure such as "2091.85", "0.1073" or
+// "2.09185e3" (a figure printed in thousands).
+inline double halfUnitOfLastDigit(const QString& printed) {
+    const qsizetype e = printed.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? printed : printed.left(e);
+    const int exponent = e < 0 ? 0 : printed.mid(e + 1).toInt();
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    return 0.5 * std::pow(10.0, exponent - decimals);
+}
+
+// Whether a stored figure shows as `printed`: within half a unit of the printed figure's
+// last digit, plus an allowance for the 32-bit rounding of stored figures.
+inline bool matchesPrinted(double actual, const QString& printed) {
+    const double expected = printed.toDouble();
+    const double tolerance = halfUnitOfLastDigit(printed) + std::fabs(expected) * 2e-6;
+    return std::isfinite(actual) && std::fabs(actual - expected) <= tolerance;
+}
+
+// Whether two figures agree to a relative tolerance (absolute near zero).
+inline bool closeTo(double actual, double expected, double relative) {
+    const double scale = std::max(std::fabs(expected), 1e-9);
+    return std::isfinite(actual) && std::fabs(actual - expected) <= relative * scale;
+}
+
+}  // namespace quorvane::engine::test
+
+// Fails the test unless `actual` rounds to the printed figure `printed` (text).
+#define QUORVANE_COMPARE_PRINTED(actual, printed)                                                  \
+    do {                                                                                           \
+        const double actualValue_ = static_cast<double>(actual);                                   \
+        const QString printedValue_ = (printed);                                                   \
+        if (!::quorvane::engine::test::matchesPrinted(actualValue_, printedValue_))                \
+            QFAIL(qPrintable(QStringLiteral("%1 is %2, expected %3")                               \
+                                 .arg(QStringLiteral(#actual))                                     \
+                                 .arg(actualValue_, 0, 'g', 10)                                    \
+                                 .arg(printedValue_)));                                            \
+    } while (false)
+
+// Fails the test unless `actual` is within `relative` of `expected`.
+#define QUORVANE_COMPARE_CLOSE(actual, expected, relative)                                         \
+    do {                                                                                           \
+        const double actualValue_ = static_cast<double>(actual);                                   \
+        const double expectedValue_ = static_cast<double>(expected);                               \
+        if (!::quorvane::engine::test::closeTo(actualValue_, expectedValue_, (relative)))          \
+            QFAIL(qPrintable(QStringLiteral("%1 is %2, expected %3")                               \
+                                 .arg(QStringLiteral(#actual))                                     \
+                                 .arg(actualValue_, 0, 'g', 10)                                    \
+                                 .arg(expectedValue_, 0, 'g', 10)));                               \
+    } while (false)

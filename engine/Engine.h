@@ -8,7 +8,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/Limits.h"
-#include "engine/SpectrumTables.h"
+#include "engine/ConverterHarmonics.h"
 #include "engine/SystemRecord.h"
 
 namespace quorvane::engine {
@@ -40,7 +40,7 @@ struct SupplyFields {
     std::string A107;   // PCC2 %Z
     std::string A108;   // PCC2 Isc, A
     std::string A111D;  // source frequency, Hz
-    int transformerSpecMode = 0;  // item index of the transformer specification list
+    int transformerSpecMode = 0;  // 0: kVA, Vsec and %Z; 1: Vsec, %Z and Isc (list item index)
 };
 
 // The texts of the pre-existing system's fields on the estimation page.

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "EngineFixture.h"
-#include "engine/SpectrumTables.h"
+#include "engine/ConverterHarmonics.h"
 
 using namespace quorvane::engine;
 using namespace quorvane::engine::test;
@@ -227,4 +227,4 @@ void SpectrumTest::harmonicFreeTablesAreZero() {
 }
 
 QTEST_GUILESS_MAIN(SpectrumTest)
-#include "test_spectrum.moc"
+#include "test_converter_harmonics.moc"

@@ -7,7 +7,7 @@
 // lookup finds the two columns that bracket a ratio and interpolates linearly between
 // them; above the last breakpoint the last column is used. Working-table entries are
 // stored as 32-bit floats; interpolation is done in double.
-#include "engine/SpectrumTables.h"
+#include "engine/ConverterHarmonics.h"
 
 #include <cstddef>
 

@@ -88,6 +88,7 @@ public:
 
     // The observer is not owned; nullptr runs the engine without a display.
     void setObserver(EngineObserver* observer) { m_observer = observer; }
+    EngineObserver* observer() const { return m_observer; }
 
     // Field texts that the calculations read. They are parsed once here.
     void setSupplyFields(const SupplyFields& fields);

@@ -1,0 +1,56 @@
+// The wizard without a window: the text, visibility, enabled state and parameter tag of
+// every field, keyed by the control's name, and the selection of each list. Logic
+// writes here; widgets of the same object name mirror it.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+namespace quorvane::project {
+
+class FormModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FormModel(QObject* parent = nullptr);
+
+    // A field that was never set reads as an empty, visible, enabled field.
+    QString text(const QString& name) const;
+    bool isVisible(const QString& name) const;
+    bool isEnabled(const QString& name) const;
+    // The parameter number bound to a numeric field; 0 when none.
+    int tag(const QString& name) const;
+    // The selected item of a list: the item index for position lists (KVA_ISC), the
+    // entry's id for id lists (AppType); -1 when nothing is selected.
+    int selection(const QString& name) const;
+
+    void setText(const QString& name, const QString& text);
+    void setVisible(const QString& name, bool visible);
+    void setEnabled(const QString& name, bool enabled);
+    void setTag(const QString& name, int tag);
+    void setSelection(const QString& name, int selection);
+
+    // The system's default sound, for a value that had to be corrected.
+    void beep() { emit beeped(); }
+
+signals:
+    // Something about the named field changed.
+    void changed(const QString& name);
+    void beeped();
+
+private:
+    struct Field {
+        QString text;
+        bool visible = true;
+        bool enabled = true;
+        int tag = 0;
+        int selection = -1;
+    };
+    const Field* find(const QString& name) const;
+    Field& field(const QString& name) { return m_fields[name]; }
+
+    QHash<QString, Field> m_fields;
+};
+
+}  // namespace quorvane::project

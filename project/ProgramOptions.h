@@ -1,0 +1,33 @@
+// The program options the user sets in Program Setup, kept in the settings store and
+// read by the wizard, the engine, the charts and the report.
+#pragma once
+
+#include <QString>
+
+#include "engine/EngineState.h"
+
+namespace quorvane::project {
+
+class TReg;
+
+struct ProgramOptions {
+    bool ShowCustomerBlock = true;       // PROGRAM / L1
+    bool ShowIntroScreen = true;         // PROGRAM / L2
+    bool ChartsInRealValues = false;     // PROGRAM / L3
+    bool ScaleWithFundamental = false;   // PROGRAM / L4
+    bool SpecifyPcc1 = true;             // PROGRAM / L51
+    bool ReportTransformerLoad = true;   // PROGRAM / L7
+    bool UseKilowatts = false;           // PROGRAM / PS
+    engine::VoltageThdLimits VoltageLimits;  // LIMITS / VL_SPECIAL, VL_GENERAL, VL_DEDICATED, %
+    QString LogoFileName;                // CUSTOMREP / LOGOFN
+    QString PreparedBy;                  // USER / PREP
+    QString CompanyInfo;                 // USER / CPINFO
+};
+
+// A voltage limit's stored text, or its default when the text is not a number.
+double ParseVoltageLimit(const QString& text, double defaultValue);
+
+// Reads every option from the settings store, with the defaults above.
+ProgramOptions LoadProgramOptions(const TReg& settings);
+
+}  // namespace quorvane::project

@@ -1,0 +1,280 @@
+#include "project/Project.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/FormModel.h"
+#include "project/ParameterTable.h"
+#include "project/ProgramOptions.h"
+#include "project/SingleByteText.h"
+#include "project/UnitConversion.h"
+
+namespace quorvane::project {
+
+using engine::SystemRecord;
+using namespace TsyUnitConversion;
+
+namespace {
+
+// The step-1 fields whose change marks the project as modified.
+const std::array<QString, 13>& customerFields() {
+    static const std::array<QString, 13> kFields = {
+        QStringLiteral("ProjectName"), QStringLiteral("ContactFor"),  QStringLiteral("Companyfor"),
+        QStringLiteral("Titlefor"),    QStringLiteral("AddressFor"),  QStringLiteral("CityFor"),
+        QStringLiteral("StateFor"),    QStringLiteral("ZipFor"),      QStringLiteral("CountryFor"),
+        QStringLiteral("AreaCodeFor"), QStringLiteral("TelFor"),      QStringLiteral("FaxFor"),
+        QStringLiteral("EmailFor")};
+    return kFields;
+}
+
+template <std::size_t N>
+QString fieldText(const BoundedText<N>& text) {
+    return fromCp1252(text.str());
+}
+
+// Whole number, halves to the even number.
+double roundHalfEven(double value) { return std::nearbyint(value); }
+
+}  // namespace
+
+const std::array<int, engine::kApplicationTypeCount>& AppTypeListOrder() {
+    static constexpr std::array<int, engine::kApplicationTypeCount> kOrder = {
+        0, 1, 2, 3, 4, 5, 6, 7, 13, 12, 8, 9, 10, 11};
+    return kOrder;
+}
+
+Project::Project(FormModel& form, ParameterTable& parameters, ParameterInputs& inputs,
+                 engine::SystemTable& systems, ProgramOptions& options, QObject* parent)
+    : QObject(parent), UseKilowatts(options.UseKilowatts), SpecifyPcc1(options.SpecifyPcc1),
+      m_form(form), m_parameters(parameters), m_inputs(inputs),
+      m_systems(systems) {
+    connect(&m_form, &FormModel::changed, this, [this](const QString& name) {
+        for (const QString& field : customerFields())
+            if (field == name) ProjectModified = true;
+    });
+}
+
+void Project::refresh() {
+    if (refreshResults) refreshResults();
+}
+
+QString Project::SystemTitle(int systemIndex) const {
+    if (!m_systems.isValid(systemIndex)) return {};
+    const QString name = fieldText(m_systems.slot(systemIndex).SystemName);
+    if (!name.isEmpty()) return name;
+    return QStringLiteral("Load System: %1").arg(systemIndex, 3, 10, QLatin1Char('0'));
+}
+
+QString Project::ProjectTitle() const {
+    const QString name = m_form.text(QStringLiteral("ProjectName"));
+    return name.isEmpty() ? QStringLiteral("Project: <No Name>") : name;
+}
+
+void Project::CollectProjectInfo() {
+    ProjectRecord& p = CurrentProject;
+    auto take = [this](auto& target, const char* field) {
+        target = toRecordText(m_form.text(QString::fromLatin1(field)));
+    };
+    take(p.ProjectName, "ProjectName");
+    take(p.Contact, "ContactFor");
+    take(p.Company, "Companyfor");
+    take(p.Title, "Titlefor");
+    take(p.Address, "AddressFor");
+    take(p.City, "CityFor");
+    take(p.State, "StateFor");
+    take(p.Zip, "ZipFor");
+    take(p.Country, "CountryFor");
+    take(p.TelArea, "AreaCodeFor");
+    take(p.TelNumber, "TelFor");
+    take(p.FaxNumber, "FaxFor");
+    take(p.Email, "EmailFor");
+    take(p.UtilityName, "UtilityName");
+    m_form.setText(QStringLiteral("NotesDummy"), m_form.text(QStringLiteral("Notes")));
+}
+
+void Project::TransferLoadedProject() {
+    const ProjectRecord& p = LoadedProject;
+    m_form.setText(QStringLiteral("ProjectName"), fieldText(p.ProjectName));
+    m_form.setText(QStringLiteral("ContactFor"), fieldText(p.Contact));
+    m_form.setText(QStringLiteral("Companyfor"), fieldText(p.Company));
+    m_form.setText(QStringLiteral("Titlefor"), fieldText(p.Title));
+    m_form.setText(QStringLiteral("AddressFor"), fieldText(p.Address));
+    m_form.setText(QStringLiteral("CityFor"), fieldText(p.City));
+    m_form.setText(QStringLiteral("StateFor"), fieldText(p.State));
+    m_form.setText(QStringLiteral("ZipFor"), fieldText(p.Zip));
+    m_form.setText(QStringLiteral("CountryFor"), fieldText(p.Country));
+    m_form.setText(QStringLiteral("AreaCodeFor"), fieldText(p.TelArea));
+    m_form.setText(QStringLiteral("TelFor"), fieldText(p.TelNumber));
+    m_form.setText(QStringLiteral("FaxFor"), fieldText(p.FaxNumber));
+    m_form.setText(QStringLiteral("EmailFor"), fieldText(p.Email));
+
+    ProjectType = p.StoredProjectType;
+    m_form.setText(QStringLiteral("UtilityName"), fieldText(p.UtilityName));
+
+    // Each value goes to its field in its parameter's format and to the parameter.
+    auto transfer = [this](int parameter, const QString& field, float value) {
+        ParameterRecord* record = m_parameters.parameter(parameter);
+        const int decimals = record ? record->decimals() : 0;
+        m_form.setText(field, FormatFixed(value, decimals));
+        if (record) record->Value = value;
+    };
+    transfer(1, QStringLiteral("A101"), p.Pcc1Kva);
+    transfer(2, QStringLiteral("A102"), p.Pcc1Volts);
+    transfer(3, QStringLiteral("A103"), p.Pcc1ImpedancePct);
+    transfer(4, QStringLiteral("A104"), p.Pcc1Isc);
+    transfer(5, QStringLiteral("A105"), p.Pcc2Kva);
+    transfer(6, QStringLiteral("A106"), p.Pcc2Volts);
+    transfer(7, QStringLiteral("A107"), p.Pcc2ImpedancePct);
+    transfer(8, QStringLiteral("A108"), p.Pcc2Isc);
+    transfer(11, QStringLiteral("A111D"), p.SourceFrequency);
+
+    const int mode = p.TransformerSpecMode;
+    m_form.setSelection(QStringLiteral("KVA_ISC"), mode < 0 ? -1 : (mode >= 1 ? 1 : 0));
+
+    if (ProjectType == 0) {
+        transfer(17, QStringLiteral("A117"), p.PreExistingVthd);
+        transfer(18, QStringLiteral("A118"), p.PreExistingIthd);
+        transfer(19, QStringLiteral("A119"), p.PreExistingIrms);
+    } else if (ProjectType == 1) {
+        transfer(14, QStringLiteral("A114"), p.PreExistingVthd);
+        transfer(15, QStringLiteral("A115"), p.PreExistingIthd);
+        transfer(16, QStringLiteral("A116"), p.PreExistingIrms);
+    }
+    m_form.setText(QStringLiteral("Notes"), m_form.text(QStringLiteral("NotesDummy")));
+}
+
+void Project::Update_Record_System(int RECNO) {
+    if (!m_systems.isValid(RECNO)) return;
+    set_fields(1, m_parameters, m_form);
+    SystemRecord& record = m_systems.slot(RECNO);
+    const SystemRecord before = record;
+
+    record.SystemName = toRecordText(m_form.text(QStringLiteral("SystemIndentification")));
+    record.SystemName = toRecordText(SystemTitle(RECNO));
+    m_form.setText(QStringLiteral("SystemIndentification"), fieldText(record.SystemName));
+
+    const int selected = m_form.selection(QStringLiteral("AppType"));
+    if (selected >= 0) record.ApplicationType = selected;
+
+    ParameterRecord* power = m_parameters.parameter(9);
+    ParameterRecord* quantity = m_parameters.parameter(10);
+    ParameterRecord* efficiency = m_parameters.parameter(12);
+    if (!power || !quantity || !efficiency) return;
+    if (UseKilowatts) {
+        record.MotorKw = power->Value;
+        record.MotorHp = static_cast<float>(KwToHp(kStandardSelector, record.MotorKw));
+    } else {
+        record.MotorHp = power->Value;
+        record.MotorKw = static_cast<float>(HpToKw(kStandardSelector, record.MotorHp));
+    }
+    const double count = std::clamp(roundHalfEven(quantity->Value), 0.0, 65535.0);
+    record.Quantity = static_cast<quint16>(count);
+    if (record.Quantity == 0) {
+        record.Quantity = 1;
+        quantity->Value = 1;
+    }
+    record.MotorEfficiency = efficiency->Value;
+
+    if (record.SystemName != before.SystemName || record.ApplicationType != before.ApplicationType ||
+        record.MotorHp != before.MotorHp || record.MotorKw != before.MotorKw ||
+        record.MotorEfficiency != before.MotorEfficiency || record.Quantity != before.Quantity)
+        ProjectModified = true;
+}
+
+void Project::Transfer_Record_To_System(int RECNUM) {
+    if (!m_systems.isValid(RECNUM)) return;
+    set_fields(1, m_parameters, m_form);
+    SystemRecord& record = m_systems.slot(RECNUM);
+    m_form.setText(QStringLiteral("SystemIndentification"), fieldText(record.SystemName));
+    m_form.setSelection(QStringLiteral("AppType"), record.ApplicationType);
+
+    ParameterRecord* power = m_parameters.parameter(9);
+    ParameterRecord* quantity = m_parameters.parameter(10);
+    ParameterRecord* efficiency = m_parameters.parameter(12);
+    if (!power || !quantity || !efficiency) return;
+    if (UseKilowatts) {
+        power->Value = record.MotorKw;
+        record.MotorHp = static_cast<float>(KwToHp(kStandardSelector, record.MotorKw));
+    } else {
+        power->Value = record.MotorHp;
+        record.MotorKw = static_cast<float>(HpToKw(kStandardSelector, record.MotorHp));
+    }
+    quantity->Value = record.Quantity;
+    efficiency->Value = record.MotorEfficiency;
+}
+
+void Project::ClearInfoClick() {
+    for (const QString& field : customerFields()) m_form.setText(field, QString());
+    m_form.setText(QStringLiteral("Notes"), QString());
+    m_form.setText(QStringLiteral("NotesDummy"), QString());
+}
+
+void Project::Restore_ButtonClick() {
+    m_form.setText(QStringLiteral("UtilityName"), QString());
+    static const std::array<std::pair<const char*, const char*>, 16> kDefaults = {{
+        {"A101", "50000"}, {"A102", "13800"}, {"A103", "8.00"}, {"A104", "10000"},
+        {"A105", "1500"},  {"A106", "480"},   {"A107", "5.75"}, {"A108", "10000"},
+        {"A114", "0.0"},   {"A115", "0.0"},   {"A116", "0"},    {"A117", "0.0"},
+        {"A118", "0.0"},   {"A119", "0"},     {"A111", "60"},   {"A111D", "60"},
+    }};
+    for (const auto& [field, text] : kDefaults)
+        m_form.setText(QString::fromLatin1(field), QString::fromLatin1(text));
+    m_form.setSelection(QStringLiteral("KVA_ISC"), 0);
+    KVA_ISCChange();
+    refresh();
+}
+
+void Project::reset_PCC1_data() {
+    m_form.setText(QStringLiteral("A101"), QStringLiteral("50000"));
+    m_form.setText(QStringLiteral("A102"), QStringLiteral("13800"));
+    m_form.setText(QStringLiteral("A103"), QStringLiteral("8.00"));
+    m_form.setText(QStringLiteral("A104"), QStringLiteral("10000"));
+    refresh();
+}
+
+void Project::KVA_ISCChange() {
+    const bool byIsc = m_form.selection(QStringLiteral("KVA_ISC")) == 1;
+    if (!byIsc && m_form.selection(QStringLiteral("KVA_ISC")) != 0) return;
+    m_form.setText(QStringLiteral("lblTransformerRating"),
+                   byIsc ? QStringLiteral("Short Circuit Rating:") : QStringLiteral("kVA Transformer:"));
+    m_form.setVisible(QStringLiteral("A101"), !byIsc);
+    m_form.setVisible(QStringLiteral("A105"), !byIsc);
+    m_form.setVisible(QStringLiteral("A104"), byIsc);
+    m_form.setVisible(QStringLiteral("A108"), byIsc);
+    const QString units = byIsc ? QStringLiteral("Isc") : QStringLiteral("kVA");
+    m_form.setText(QStringLiteral("lblPcc1RatingUnits"), units);
+    m_form.setText(QStringLiteral("lblPcc2RatingUnits"), units);
+    m_form.setText(QStringLiteral("lblTransformerHint"),
+                   byIsc ? QStringLiteral("Specify transformer short circuit rating.")
+                         : QStringLiteral("Specify transformer kVA rating."));
+    m_inputs.CheckRange(byIsc ? QStringLiteral("A104") : QStringLiteral("A101"));
+    m_inputs.CheckRange(byIsc ? QStringLiteral("A108") : QStringLiteral("A105"));
+}
+
+void Project::ResetLoadedProject() {
+    LoadedProject = ProjectRecord{};
+    m_form.setText(QStringLiteral("NotesDummy"), QString());
+}
+
+void Project::ResetSystemTable() {
+    m_systems.ResetSystemTable();
+    CurrentSystemIndex = 0;
+}
+
+engine::SupplyFields SupplyFieldsFromForm(const FormModel& form) {
+    auto text = [&form](const char* name) {
+        return form.text(QString::fromLatin1(name)).toStdString();
+    };
+    return {text("A101"), text("A102"), text("A103"),  text("A104"),
+            text("A105"), text("A106"), text("A107"),  text("A108"),
+            text("A111D"), form.selection(QStringLiteral("KVA_ISC"))};
+}
+
+engine::PreExistingFields PreExistingFieldsFromForm(const FormModel& form) {
+    auto text = [&form](const char* name) {
+        return form.text(QString::fromLatin1(name)).toStdString();
+    };
+    return {text("A114"), text("A115"), text("A116")};
+}
+
+}  // namespace quorvane::project

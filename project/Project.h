@@ -1,0 +1,78 @@
+// The open project: its records, status flags and the operations that move data
+// between the wizard's fields, the parameters and the records.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "engine/Engine.h"
+#include "engine/SystemRecord.h"
+#include "project/ProjectRecord.h"
+
+namespace quorvane::project {
+
+class FormModel;
+class ParameterTable;
+class ParameterInputs;
+struct ProgramOptions;
+
+// The converter type list of the system page: captions in this order, each entry
+// carrying its type code as id.
+const std::array<int, engine::kApplicationTypeCount>& AppTypeListOrder();
+
+class Project : public QObject {
+    Q_OBJECT
+
+public:
+    Project(FormModel& form, ParameterTable& parameters, ParameterInputs& inputs,
+            engine::SystemTable& systems, ProgramOptions& options, QObject* parent = nullptr);
+
+    ProjectRecord CurrentProject;
+    ProjectRecord LoadedProject;
+    int ProjectType = 0;          // 0 single-system, 1 multi-system (every active project)
+    bool ProjectModified = false;
+    int CurrentSystemIndex = 0;   // the system shown in the wizard; below 1: none
+    bool& UseKilowatts;           // motor power in kW (true) or HP (false); a program option
+    bool& SpecifyPcc1;            // the utility transformer is specified; a program option
+
+    // Recomputes and redisplays the results; set by the wizard.
+    std::function<void()> refreshResults;
+
+    engine::SystemTable& systems() { return m_systems; }
+    const engine::SystemTable& systems() const { return m_systems; }
+    FormModel& form() { return m_form; }
+    const FormModel& form() const { return m_form; }
+
+    // Name shown for a system: its name, or "Load System: " and the three-digit number;
+    // empty for an invalid number.
+    QString SystemTitle(int systemIndex) const;
+    // The project name, or "Project: <No Name>".
+    QString ProjectTitle() const;
+
+    void CollectProjectInfo();
+    void TransferLoadedProject();
+    void Update_Record_System(int RECNO);
+    void Transfer_Record_To_System(int RECNUM);
+    void ClearInfoClick();
+    void Restore_ButtonClick();
+    void reset_PCC1_data();
+    void KVA_ISCChange();
+    void ResetLoadedProject();
+    void ResetSystemTable();
+
+private:
+    void refresh();
+
+    FormModel& m_form;
+    ParameterTable& m_parameters;
+    ParameterInputs& m_inputs;
+    engine::SystemTable& m_systems;
+};
+
+// The wizard's supply and pre-existing-load fields as the engine reads them.
+engine::SupplyFields SupplyFieldsFromForm(const FormModel& form);
+engine::PreExistingFields PreExistingFieldsFromForm(const FormModel& form);
+
+}  // namespace quorvane::project

@@ -1,0 +1,44 @@
+// The project file: a line-oriented single-byte text file with CR LF line ends, written
+// whole through a temporary file and read in a check pass and a load pass.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace quorvane::project {
+
+class MessageSink;
+class Project;
+class TReg;
+
+enum class ReadMode { Check = 0, Load = 1 };
+
+struct ReadResult {
+    bool ok = false;
+    // More than 250 system items: the read fails without a message.
+    bool tooManySystems = false;
+    // The message shown to the user (empty when none was shown).
+    QString message;
+};
+
+// Reads a project file. Both modes fill LoadedProject and the notes (NotesDummy) and set
+// UseKilowatts; only Load writes the systems into the system table and sets their count.
+// On success the power unit is also stored in the settings (PROGRAM / PS) when a store
+// is given. Every failure but too many systems is shown through `messages`.
+ReadResult ReadProjectFile(const QString& path, ReadMode mode, Project& project,
+                           MessageSink& messages, TReg* settings = nullptr);
+// The same on the file's bytes (no open or read failure possible).
+ReadResult ReadProjectData(const QByteArray& data, ReadMode mode, Project& project,
+                           MessageSink& messages, TReg* settings = nullptr);
+
+// The file's bytes: CurrentProject, the wizard's supply fields and notes, and the systems
+// in `saveOrder` (system numbers, the order of the systems tree).
+QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveOrder);
+
+// Writes the file whole: the previous file is replaced only when the new one is
+// complete. A failure is shown through `messages`; returns whether the file was written.
+bool WriteProjectFile(const QString& path, const Project& project,
+                      const std::vector<int>& saveOrder, MessageSink& messages);
+
+}  // namespace quorvane::project

@@ -1,0 +1,37 @@
+// Motor power between HP and kW: 0.746 kW per HP, 0.7457 for the fine selector.
+#include <QTest>
+
+#include "project/UnitConversion.h"
+
+using namespace quorvane::project;
+
+class UnitConversionTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void conversion_data();
+    void conversion();
+};
+
+void UnitConversionTest::conversion_data() {
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<double>("hp");
+    QTest::addColumn<double>("kw");
+
+    QTest::newRow("standard selector") << TsyUnitConversion::kStandardSelector << 10.0 << 7.46;
+    QTest::newRow("fine selector") << 4 << 100.0 << 74.57;
+    QTest::newRow("any other selector") << 0 << 100.0 << 74.6;
+    QTest::newRow("zero") << TsyUnitConversion::kStandardSelector << 0.0 << 0.0;
+}
+
+void UnitConversionTest::conversion() {
+    QFETCH(int, selector);
+    QFETCH(double, hp);
+    QFETCH(double, kw);
+
+    QCOMPARE(TsyUnitConversion::HpToKw(selector, hp), kw);
+    QCOMPARE(TsyUnitConversion::KwToHp(selector, kw), hp);
+}
+
+QTEST_GUILESS_MAIN(UnitConversionTest)
+#include "test_unit_conversion.moc"

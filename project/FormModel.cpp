@@ -38,6 +38,7 @@ void FormModel::setText(const QString& name, const QString& text) {
     Field& f = field(name);
     if (f.text == text) return;
     f.text = text;
+    emit textChanged(name);
     emit changed(name);
 }
 

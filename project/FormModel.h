@@ -37,6 +37,8 @@ public:
 signals:
     // Something about the named field changed.
     void changed(const QString& name);
+    // The named field's text changed (also reported by changed()).
+    void textChanged(const QString& name);
     void beeped();
 
 private:

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace quorvane::project {
 
@@ -89,6 +90,8 @@ class ParameterInputs {
 public:
     ParameterInputs(ParameterTable& table, FormModel& form, const bool& useKilowatts,
                     InputHooks hooks = {});
+
+    void setHooks(InputHooks hooks) { m_hooks = std::move(hooks); }
 
     // The common core on any bound field; true when the value had to be corrected.
     bool CheckRangeCore(const QString& field);

@@ -48,7 +48,7 @@ Project::Project(FormModel& form, ParameterTable& parameters, ParameterInputs& i
     : QObject(parent), UseKilowatts(options.UseKilowatts), SpecifyPcc1(options.SpecifyPcc1),
       m_form(form), m_parameters(parameters), m_inputs(inputs),
       m_systems(systems) {
-    connect(&m_form, &FormModel::changed, this, [this](const QString& name) {
+    connect(&m_form, &FormModel::textChanged, this, [this](const QString& name) {
         for (const QString& field : customerFields())
             if (field == name) ProjectModified = true;
     });

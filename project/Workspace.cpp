@@ -7,6 +7,11 @@ Workspace::Workspace(const ProgramOptions& programOptions)
       engine(engine::EngineOptions{programOptions.VoltageLimits}),
       inputs(parameters, form, options.UseKilowatts),
       project(form, parameters, inputs, systems, options) {
+    // Leaving a checked field refreshes whatever refresh the project has been given.
+    inputs.setHooks({[this] {
+                         if (project.refreshResults) project.refreshResults();
+                     },
+                     {}});
     m_startupError = parameters.RegisterParameterTable();
     if (!m_startupError) m_startupError = BindParameterTags(parameters, form);
     if (!m_startupError) m_startupError = set_fields(0, parameters, form);

@@ -13,11 +13,15 @@ WERROR := $(if $(CI),ON,OFF)
 BUILD_DIR := build
 RELEASE_DIR := build-release
 ASAN_DIR := build-asan
+FUZZ_DIR := build-fuzz
+
+# Seconds `make fuzz` runs the project reader's fuzzer.
+FUZZ_SECONDS ?= 60
 
 CTEST_FLAGS := --output-on-failure --parallel $(shell nproc 2>/dev/null || echo 2)
 
 .DEFAULT_GOAL := build
-.PHONY: deps build run test test-asan asan-pass bench format clean
+.PHONY: deps build run test test-asan asan-pass bench fuzz format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -69,8 +73,25 @@ bench: build
 	if [ $$found -eq 0 ]; then echo "no bench_* executables under $(BUILD_DIR)/bench" >&2; exit 1; fi; \
 	exit $$status
 
+# Fuzzes the project file reader (clang, libFuzzer, ASan + UBSan) for FUZZ_SECONDS on a
+# working corpus seeded from tests/data/fuzz-corpus; crash inputs land in $(FUZZ_DIR)/.
+fuzz: deps
+	cmake -G Ninja -S . -B $(FUZZ_DIR) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ \
+	    -DQUORVANE_FUZZ=ON \
+	    -DQUORVANE_BUILD_TESTS=OFF \
+	    -DQUORVANE_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) --target fuzz_project_reader
+	mkdir -p $(FUZZ_DIR)/corpus/project_reader
+	cp tests/data/fuzz-corpus/* $(FUZZ_DIR)/corpus/project_reader/
+	./$(FUZZ_DIR)/fuzz/fuzz_project_reader \
+	    -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
+	    -artifact_prefix=$(FUZZ_DIR)/ \
+	    $(FUZZ_DIR)/corpus/project_reader
+
 format: deps
 	git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(ASAN_DIR) $(FUZZ_DIR)

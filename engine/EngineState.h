@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/SystemRecord.h"
@@ -10,7 +11,7 @@
 namespace quorvane::engine {
 
 // Points of common coupling. Pcc3 is a third result column that always mirrors Pcc2.
-enum Pcc : int { Pcc1 = 0, Pcc2 = 1, Pcc3 = 2 };
+enum Pcc : std::size_t { Pcc1 = 0, Pcc2 = 1, Pcc3 = 2 };
 constexpr std::size_t kPointCount = 3;
 
 // The supply data of a project, read from the supply fields at the start of every
@@ -67,13 +68,13 @@ public:
         return row(q, point, slot)[static_cast<std::size_t>(order - 1)];
     }
     const Row& row(Quantity q, Pcc point, int slot) const {
-        return m_rows[rowIndex(static_cast<int>(q) + point, slot)];
+        return m_rows[rowIndex(static_cast<int>(q) + static_cast<int>(point), slot)];
     }
     const Row& row(int quantityRow, int slot) const { return m_rows[rowIndex(quantityRow, slot)]; }
 
     // Rows to write into; marks the slot as written.
     Row& writable(Quantity q, Pcc point, int slot) {
-        return writable(static_cast<int>(q) + point, slot);
+        return writable(static_cast<int>(q) + static_cast<int>(point), slot);
     }
     Row& writable(int quantityRow, int slot) {
         m_written |= 1u << slot;

@@ -178,7 +178,7 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
             store(weighted2[i], h * (static_cast<double>(pct2[i]) * pct2[i]));
             weighted3[i] = weighted2[i];
         }
-        for (Pcc p : {Pcc1, Pcc2}) {
+        for (const std::size_t p : {std::size_t{Pcc1}, std::size_t{Pcc2}}) {
             const HarmonicStore::Row& amps = p == Pcc1 ? amps1 : amps2;
             double sum = 0;
             for (int h : orders) sum += static_cast<double>(amps[at(h)]) * amps[at(h)];

@@ -167,10 +167,10 @@ void SingleSystemTest::linearLoadHasNoDistortion() {
     QVERIFY(!engine.Calculate_Single_System(table, 1).failed);
 
     const SystemResults& r = engine.systemResults();
-    for (int point = Pcc1; point <= Pcc3; ++point) {
-        QCOMPARE(r.HarmonicAmps[static_cast<std::size_t>(point)], 0.0f);
-        QCOMPARE(r.CurrentThdPct[static_cast<std::size_t>(point)], 0.0f);
-        QCOMPARE(r.VoltageThdPct[static_cast<std::size_t>(point)], 0.0f);
+    for (const Pcc point : {Pcc1, Pcc2, Pcc3}) {
+        QCOMPARE(r.HarmonicAmps[point], 0.0f);
+        QCOMPARE(r.CurrentThdPct[point], 0.0f);
+        QCOMPARE(r.VoltageThdPct[point], 0.0f);
     }
     QCOMPARE(r.KFactor[Pcc1], 1.0f);
     QCOMPARE(r.KFactor[Pcc2], 1.0f);

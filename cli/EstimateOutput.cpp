@@ -1,0 +1,344 @@
+#include "cli/EstimateOutput.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "engine/Limits.h"
+#include "project/ParameterTable.h"
+#include "project/UnitConversion.h"
+#include "project/Workspace.h"
+
+namespace quorvane::cli {
+
+using namespace quorvane::engine;
+using project::Workspace;
+
+namespace {
+
+// A small JSON writer that keeps the order of keys and prints numbers the way the
+// command line promises: 32-bit figures in their shortest exact form (at most 9
+// significant digits), doubles with 9 significant digits.
+class JsonWriter {
+public:
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    JsonWriter& key(const char* name) {
+        separate();
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
+        m_afterKey = true;
+        return *this;
+    }
+    void value(float v) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+        raw(QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer)));
+    }
+    void value(double v) {
+        char buffer[32];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
+        raw(QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer)));
+    }
+    void value(int v) { raw(QByteArray::number(v)); }
+    void value(bool v) { raw(v ? "true" : "false"); }
+    void value(const QString& text) {
+        QByteArray quoted = "\"";
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c == u'"' || c == u'\\') {
+                quoted += '\\';
+                quoted += static_cast<char>(c);
+            } else if (c < 0x20) {
+                quoted += QByteArray("\\u00") + QByteArray::number(c, 16).rightJustified(2, '0');
+            } else {
+                quoted += QString(ch).toUtf8();
+            }
+        }
+        quoted += '"';
+        raw(quoted);
+    }
+    void null() { raw("null"); }
+    template <typename Row>
+    void numbers(const Row& row) {
+        beginArray();
+        m_inline.back() = true;
+        for (float v : row) value(v);
+        endArray();
+    }
+    QByteArray finish() { return m_out + '\n'; }
+
+private:
+    void separate() {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_first.empty()) return;
+        if (!m_first.back()) m_out += m_inline.back() ? ", " : ",";
+        if (!m_inline.back()) {
+            m_out += '\n';
+            m_out += QByteArray(static_cast<qsizetype>(2 * m_first.size()), ' ');
+        }
+        m_first.back() = false;
+    }
+    void raw(const QByteArray& text) {
+        separate();
+        m_out += text;
+    }
+    void open(char bracket) {
+        separate();
+        m_out += bracket;
+        m_first.push_back(true);
+        m_inline.push_back(false);
+    }
+    void close(char bracket) {
+        const bool empty = m_first.back();
+        const bool isInline = m_inline.back();
+        m_first.pop_back();
+        m_inline.pop_back();
+        if (!empty && !isInline) {
+            m_out += '\n';
+            m_out += QByteArray(static_cast<qsizetype>(2 * m_first.size()), ' ');
+        }
+        m_out += bracket;
+    }
+
+    QByteArray m_out;
+    std::vector<bool> m_first;
+    std::vector<bool> m_inline;
+    bool m_afterKey = false;
+};
+
+void verdicts(JsonWriter& json, const PointVerdicts& v) {
+    json.key("special").value(v.Special);
+    json.key("general").value(v.General);
+    json.key("dedicated").value(v.Dedicated);
+    json.key("iec").value(v.Iec);
+}
+
+// The project's voltage THD with the pre-existing load's folded in, as displayed.
+double displayedVoltageThd(const Engine& engine, Pcc point) {
+    const double estimated = engine.projectTotals().VoltageThdPct[point];
+    double pre = engine.preExisting().VthdPct;
+    if (point == Pcc1) pre *= engine.transformerModel().VoltageRatio;
+    return std::sqrt(estimated * estimated + pre * pre);
+}
+
+// Sum of quantity × motor power in the display unit, plus the pre-existing load.
+float totalPower(const Workspace& w) {
+    double total = 0;
+    for (int i = 1; i <= w.systems.count(); ++i) {
+        const SystemRecord& r = w.systems.slot(i);
+        total += r.Quantity * static_cast<double>(w.options.UseKilowatts ? r.MotorKw : r.MotorHp);
+    }
+    total += w.options.UseKilowatts ? w.engine.preExisting().Kva : w.engine.preExisting().Hp;
+    return static_cast<float>(total);
+}
+
+struct ProjectSnapshot {
+    SupplyInputs supply;
+    TransformerModel transformer;
+    ProjectTotals totals;
+    ComplianceVerdicts verdicts;
+    TransformerLoad load;
+    std::string problem;
+};
+
+QString powerUnit(const Workspace& w) {
+    return w.options.UseKilowatts ? QStringLiteral("kW") : QStringLiteral("HP");
+}
+
+}  // namespace
+
+QByteArray EstimateJson(const QString& file, Workspace& w,
+                        const std::optional<CalcError>& error) {
+    Engine& engine = w.engine;
+    // The per-system runs below rewrite the engine's last-calculation state.
+    const ProjectSnapshot p{engine.supplyInputs(),    engine.transformerModel(),
+                            engine.projectTotals(),   engine.projectVerdicts(),
+                            engine.transformerLoad(), engine.problemMessage()};
+    const PreExistingSystem pre = engine.preExisting();
+
+    JsonWriter json;
+    json.beginObject();
+    json.key("file").value(file);
+    json.key("powerUnit").value(powerUnit(w));
+
+    json.key("supply").beginObject();
+    json.key("frequencyHz").value(p.supply.SourceFrequency);
+    json.key("transformerSpecMode").value(engine.transformerSpecMode());
+    json.key("pcc1").beginObject();
+    json.key("kva").value(p.supply.Pcc1Kva);
+    json.key("volts").value(p.supply.Pcc1Volts);
+    json.key("impedancePct").value(p.supply.Pcc1ImpedancePct);
+    json.key("isc").value(p.supply.Pcc1Isc);
+    json.endObject();
+    json.key("pcc2").beginObject();
+    json.key("kva").value(p.supply.Pcc2Kva);
+    json.key("volts").value(p.supply.Pcc2Volts);
+    json.key("impedancePct").value(p.supply.Pcc2ImpedancePct);
+    json.key("isc").value(p.supply.Pcc2Isc);
+    json.endObject();
+    json.key("preExisting").beginObject();
+    json.key("irms").value(pre.Irms);
+    json.key("ithdPct").value(pre.IthdPct);
+    json.key("vthdPct").value(pre.VthdPct);
+    json.endObject();
+    json.endObject();
+
+    json.key("transformer").beginObject();
+    json.key("pcc1").beginObject();
+    json.key("fullLoadAmps").value(p.transformer.Pcc1FullLoadAmps);
+    json.key("shortCircuitAmps").value(p.transformer.Pcc1ShortCircuitAmps);
+    json.key("inductanceUh").value(p.transformer.Pcc1InductanceUh);
+    json.endObject();
+    json.key("pcc2").beginObject();
+    json.key("fullLoadAmps").value(p.transformer.Pcc2FullLoadAmps);
+    json.key("shortCircuitAmps").value(p.transformer.Pcc2ShortCircuitAmps);
+    json.key("inductanceUh").value(p.transformer.Pcc2InductanceUh);
+    json.endObject();
+    json.key("voltageRatio").value(p.transformer.VoltageRatio);
+    json.endObject();
+
+    json.key("systems").beginArray();
+    for (int i = 1; i <= w.systems.count(); ++i) {
+        const SystemRecord& record = w.systems.slot(i);
+        engine.Calculate_Single_System(w.systems, i);
+        const SystemResults& r = engine.systemResults();
+        json.beginObject();
+        json.key("number").value(i);
+        json.key("title").value(w.project.SystemTitle(i));
+        json.key("applicationType").value(static_cast<int>(record.ApplicationType));
+        json.key("quantity").value(static_cast<int>(record.Quantity));
+        json.key("motorKw").value(record.MotorKw);
+        json.key("motorHp").value(record.MotorHp);
+        json.key("motorEfficiency").value(record.MotorEfficiency);
+        json.key("inputKw").value(r.InputKw);
+        json.key("lineAmps").value(r.LineAmps);
+        json.key("shortCircuitRatio").value(r.ShortCircuitRatio);
+        for (const Pcc point : {Pcc1, Pcc2}) {
+            json.key(point == Pcc1 ? "pcc1" : "pcc2").beginObject();
+            json.key("fundamentalAmps").value(r.FundamentalAmps[point]);
+            json.key("harmonicAmps").value(r.HarmonicAmps[point]);
+            json.key("currentThdPct").value(r.CurrentThdPct[point]);
+            json.key("voltageThdPct").value(r.VoltageThdPct[point]);
+            json.key("iscToIl").value(r.IscToIl[point]);
+            json.key("kFactor").value(r.KFactor[point]);
+            verdicts(json, engine.systemVerdicts()[point]);
+            json.endObject();
+        }
+        json.endObject();
+    }
+    json.endArray();
+
+    json.key("project").beginObject();
+    for (const Pcc point : {Pcc1, Pcc2}) {
+        json.key(point == Pcc1 ? "pcc1" : "pcc2").beginObject();
+        json.key("fundamentalAmps").value(p.totals.FundamentalAmps[point]);
+        json.key("harmonicAmps").value(p.totals.HarmonicAmps[point]);
+        json.key("rmsAmps").value(p.totals.RmsAmps[point]);
+        json.key("currentThdPct").value(p.totals.CurrentThdPct[point]);
+        json.key("voltageThdPct").value(p.totals.VoltageThdPct[point]);
+        json.key("displayedVoltageThdPct").value(displayedVoltageThd(engine, point));
+        json.key("iscToIl").value(p.totals.IscToIl[point]);
+        json.key("kFactor").value(p.totals.KFactor[point]);
+        verdicts(json, p.verdicts[point]);
+        json.endObject();
+    }
+    json.key("totalPower").value(totalPower(w));
+    json.key("tddLimitPct").value(IeeeTddLimitPct(IeeeBand(p.totals.IscToIl[Pcc2])));
+    json.endObject();
+
+    json.key("transformerLoad").beginObject();
+    for (const Pcc point : {Pcc1, Pcc2}) {
+        const TransformerLoadPoint& l = point == Pcc1 ? p.load.Pcc1 : p.load.Pcc2;
+        json.key(point == Pcc1 ? "pcc1" : "pcc2").beginObject();
+        json.key("eddyLossFactor").value(l.EddyLossFactor);
+        json.key("kFactor").value(l.KFactor);
+        json.key("deratingFactor").value(l.DeratingFactor);
+        json.key("capacityAmps").value(l.CapacityAmps);
+        json.key("currentAmps").value(l.CurrentAmps);
+        json.key("loadPct").value(l.LoadPct);
+        json.key("overloaded").value(l.overloaded());
+        json.endObject();
+    }
+    json.endObject();
+
+    json.key("problem").value(QString::fromStdString(p.problem));
+    if (error)
+        json.key("error").value(QString::fromLatin1(CalcErrorText(*error)));
+    else
+        json.key("error").null();
+
+    const HarmonicStore& store = engine.harmonicStore();
+    json.key("spectra").beginObject();
+    for (const Pcc point : {Pcc1, Pcc2}) {
+        json.key(point == Pcc1 ? "pcc1" : "pcc2").beginObject();
+        json.key("currentAmps").numbers(store.row(Quantity::CurrentAmps, point, TotalSlot));
+        json.key("currentPct").numbers(store.row(Quantity::CurrentPct, point, TotalSlot));
+        json.key("voltageVolts").numbers(store.row(Quantity::VoltageVolts, point, TotalSlot));
+        json.key("voltagePct").numbers(store.row(Quantity::VoltagePct, point, TotalSlot));
+        json.endObject();
+    }
+    json.endObject();
+
+    json.endObject();
+    return json.finish();
+}
+
+QByteArray EstimateSummary(const QString& file, Workspace& w,
+                           const std::optional<CalcError>& error) {
+    using project::FormatFixed;
+    const Engine& engine = w.engine;
+    const SupplyInputs& s = engine.supplyInputs();
+    const TransformerModel& t = engine.transformerModel();
+    const ProjectTotals& p = engine.projectTotals();
+    const ComplianceVerdicts& v = engine.projectVerdicts();
+    auto yesNo = [](bool complies) { return complies ? QStringLiteral("Yes") : QStringLiteral("No"); };
+
+    QString out;
+    out += QStringLiteral("Project file: %1\n").arg(file);
+    out += QStringLiteral("Project: %1\n\n").arg(w.project.ProjectTitle());
+    out += QStringLiteral("Supply: %1 Hz\n").arg(FormatFixed(s.SourceFrequency, 0));
+    out += QStringLiteral("%1%2%3\n").arg(QString(), -18).arg(QStringLiteral("PCC1"), 12).arg(QStringLiteral("PCC2"), 12);
+    auto row = [&out](const QString& caption, const QString& a, const QString& b) {
+        out += QStringLiteral("%1%2%3\n").arg(caption, -18).arg(a, 12).arg(b, 12);
+    };
+    row(QStringLiteral("kVA:"), FormatFixed(s.Pcc1Kva, 0), FormatFixed(s.Pcc2Kva, 0));
+    row(QStringLiteral("Volts:"), FormatFixed(s.Pcc1Volts, 0), FormatFixed(s.Pcc2Volts, 0));
+    row(QStringLiteral("%Z:"), FormatFixed(s.Pcc1ImpedancePct, 2), FormatFixed(s.Pcc2ImpedancePct, 2));
+    row(QStringLiteral("Isc (A):"), FormatFixed(t.Pcc1ShortCircuitAmps, 0),
+        FormatFixed(t.Pcc2ShortCircuitAmps, 0));
+    out += QStringLiteral("\nTotal System (%1 systems)\n").arg(w.systems.count());
+    row(QStringLiteral("Amps Fundamental:"), FormatFixed(p.FundamentalAmps[Pcc1], 1),
+        FormatFixed(p.FundamentalAmps[Pcc2], 1));
+    row(QStringLiteral("Amps Harmonics:"), FormatFixed(p.HarmonicAmps[Pcc1], 1),
+        FormatFixed(p.HarmonicAmps[Pcc2], 1));
+    row(QStringLiteral("Isc/ILoad:"), FormatFixed(p.IscToIl[Pcc1], 1), FormatFixed(p.IscToIl[Pcc2], 1));
+    row(QStringLiteral("V (THD):"), FormatFixed(displayedVoltageThd(engine, Pcc1), 1),
+        FormatFixed(displayedVoltageThd(engine, Pcc2), 1));
+    row(QStringLiteral("I (TDD):"), FormatFixed(p.CurrentThdPct[Pcc1], 1),
+        FormatFixed(p.CurrentThdPct[Pcc2], 1));
+    out += QStringLiteral("\nCompliance\n");
+    row(QStringLiteral("Special"), yesNo(v[Pcc1].Special), yesNo(v[Pcc2].Special));
+    row(QStringLiteral("General"), yesNo(v[Pcc1].General), yesNo(v[Pcc2].General));
+    row(QStringLiteral("Dedicated"), yesNo(v[Pcc1].Dedicated), yesNo(v[Pcc2].Dedicated));
+    row(QStringLiteral("IEC"), yesNo(v[Pcc1].Iec), yesNo(v[Pcc2].Iec));
+    out += QStringLiteral("\nTransformer load\n");
+    row(QStringLiteral("Load:"),
+        QStringLiteral("%1 %").arg(FormatFixed(engine.transformerLoad().Pcc1.LoadPct, 1)),
+        QStringLiteral("%1 %").arg(FormatFixed(engine.transformerLoad().Pcc2.LoadPct, 1)));
+    out += QStringLiteral("\nTotal load: %1 %2\n")
+               .arg(FormatFixed(totalPower(w), 0), powerUnit(w));
+    if (!engine.problemMessage().empty())
+        out += QStringLiteral("\n%1\n").arg(QString::fromStdString(engine.problemMessage()));
+    if (error) out += QStringLiteral("\n%1\n").arg(QString::fromLatin1(CalcErrorText(*error)));
+    return out.toUtf8();
+}
+
+}  // namespace quorvane::cli

@@ -1,0 +1,227 @@
+// quorvane-cli end to end: exit codes, messages on standard error, and the estimate as
+// JSON for small project files.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QString dataFile(const char* name) {
+    return QStringLiteral(QUORVANE_TEST_DATA_DIR "/") + QString::fromLatin1(name);
+}
+
+}  // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+
+public:
+    // Every run gets an empty settings folder, so the user's own options never count.
+    Run run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        env.insert(QStringLiteral("HOME"), m_config.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUORVANE_CLI), arguments);
+        if (!process.waitForFinished(60000)) return {};
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QJsonObject estimateJson(const QString& file, const QStringList& extra = {}) {
+        const Run r = run(QStringList{QStringLiteral("estimate"), file, QStringLiteral("--json")} + extra);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+        if (error.error != QJsonParseError::NoError) qWarning() << r.out << r.err;
+        return doc.object();
+    }
+
+private:
+    QTemporaryDir m_config;
+
+private slots:
+    void usageAndExitCodes_data();
+    void usageAndExitCodes();
+    void checkReportsReaderMessage();
+    void tooManySystems();
+    void workedExampleJson();
+    void noSystems();
+    void preExistingLoadAndSecondSystem();
+    void calculationErrorExitsOne();
+    void voltageLimitsOverride();
+    void textSummary();
+};
+
+void CliTest::usageAndExitCodes_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("stderrEmpty");
+    const QString good = dataFile("worked_example.QVRProj");
+    QTest::newRow("no arguments") << QStringList{} << 2 << false;
+    QTest::newRow("unknown command") << QStringList{"frobnicate", good} << 2 << false;
+    QTest::newRow("unknown option") << QStringList{"estimate", good, "--fast"} << 2 << false;
+    QTest::newRow("missing file") << QStringList{"estimate"} << 2 << false;
+    QTest::newRow("bad limits") << QStringList{"estimate", good, "--voltage-limits", "3,5"} << 2 << false;
+    QTest::newRow("help") << QStringList{"--help"} << 0 << true;
+    QTest::newRow("version") << QStringList{"--version"} << 0 << true;
+    QTest::newRow("check good") << QStringList{"check", good} << 0 << true;
+    QTest::newRow("file not there") << QStringList{"check", dataFile("absent.QVRProj")} << 1 << false;
+}
+
+void CliTest::usageAndExitCodes() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(bool, stderrEmpty);
+    const Run r = run(arguments);
+    QCOMPARE(r.exitCode, exitCode);
+    QCOMPARE(r.err.isEmpty(), stderrEmpty);
+}
+
+void CliTest::checkReportsReaderMessage() {
+    const Run r = run({QStringLiteral("check"), dataFile("bad_efficiency.QVRProj")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err, QByteArray("MOTOR EFFICIENCY ERROR : LINE 72 !\n"));
+}
+
+void CliTest::tooManySystems() {
+    QFile source(dataFile("worked_example.QVRProj"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray data = source.readAll();
+    const qsizetype start = data.indexOf("[SYSTEM ITEM START]");
+    const QByteArray item = data.mid(start);
+    data = data.left(start);
+    for (int i = 0; i < 251; ++i) data += item;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.QVRProj"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+
+    const Run r = run({QStringLiteral("check"), path});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.err, QByteArray("more than 250 system items\n"));
+}
+
+void CliTest::workedExampleJson() {
+    const QString file = dataFile("worked_example.QVRProj");
+    const QJsonObject json = estimateJson(file);
+    QCOMPARE(json.value("file").toString(), file);
+    QCOMPARE(json.value("powerUnit").toString(), QStringLiteral("kW"));
+    QVERIFY(json.value("error").isNull());
+    QCOMPARE(json.value("problem").toString(), QString());
+
+    const QJsonObject supply = json.value("supply").toObject();
+    QCOMPARE(supply.value("frequencyHz").toDouble(), 60.0);
+    QCOMPARE(supply.value("pcc2").toObject().value("impedancePct").toDouble(), 5.75);
+
+    const QJsonObject transformer = json.value("transformer").toObject();
+    QCOMPARE(qRound(transformer.value("pcc2").toObject().value("fullLoadAmps").toDouble() * 100), 180422);
+
+    const QJsonArray systems = json.value("systems").toArray();
+    QCOMPARE(systems.size(), 1);
+    const QJsonObject system = systems.at(0).toObject();
+    QCOMPARE(system.value("number").toInt(), 1);
+    QCOMPARE(system.value("title").toString(), QStringLiteral("Main fan drive"));
+    QCOMPARE(qRound(system.value("lineAmps").toDouble() * 100), 13597);
+    const QJsonObject pcc2 = system.value("pcc2").toObject();
+    QCOMPARE(qRound(pcc2.value("currentThdPct").toDouble() * 100), 8912);
+    QCOMPARE(qRound(pcc2.value("voltageThdPct").toDouble() * 1000), 2611);
+    QCOMPARE(pcc2.value("general").toBool(), false);
+
+    const QJsonObject project = json.value("project").toObject();
+    QCOMPARE(qRound(project.value("pcc2").toObject().value("harmonicAmps").toDouble() * 100), 12118);
+    QCOMPARE(project.value("tddLimitPct").toDouble(), 15.0);
+    QCOMPARE(qRound(project.value("totalPower").toDouble()), 100);
+
+    const QJsonObject spectrum = json.value("spectra").toObject().value("pcc2").toObject();
+    for (const char* key : {"currentAmps", "currentPct", "voltageVolts", "voltagePct"})
+        QCOMPARE(spectrum.value(key).toArray().size(), 50);
+    QCOMPARE(spectrum.value("currentPct").toArray().at(0).toDouble(), 100.0);
+}
+
+void CliTest::noSystems() {
+    const Run r = run({QStringLiteral("estimate"), dataFile("no_systems.QVRProj"), QStringLiteral("--json")});
+    QCOMPARE(r.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(json.value("systems").toArray().size(), 0);
+    const QJsonObject pcc2 = json.value("project").toObject().value("pcc2").toObject();
+    QCOMPARE(pcc2.value("fundamentalAmps").toDouble(), 0.0);
+    QCOMPARE(pcc2.value("currentThdPct").toDouble(), 0.0);
+}
+
+void CliTest::preExistingLoadAndSecondSystem() {
+    const QJsonObject json = estimateJson(dataFile("two_systems_preexisting.QVRProj"));
+    QCOMPARE(json.value("powerUnit").toString(), QStringLiteral("HP"));
+    const QJsonObject pre = json.value("supply").toObject().value("preExisting").toObject();
+    QCOMPARE(pre.value("irms").toDouble(), 100.0);
+    QCOMPARE(pre.value("ithdPct").toDouble(), 30.0);
+    const QJsonArray systems = json.value("systems").toArray();
+    QCOMPARE(systems.size(), 2);
+    QCOMPARE(systems.at(1).toObject().value("title").toString(), QStringLiteral("Load System: 002"));
+    QCOMPARE(systems.at(1).toObject().value("quantity").toInt(), 2);
+
+    // The project's PCC2 fundamental is the systems' plus the pre-existing 95.39 A.
+    const double fundamental = json.value("project").toObject().value("pcc2").toObject()
+                                   .value("fundamentalAmps").toDouble();
+    double systemsSum = 0;
+    for (const QJsonValue& s : systems)
+        systemsSum += s.toObject().value("pcc2").toObject().value("fundamentalAmps").toDouble();
+    QCOMPARE(qRound((fundamental - systemsSum) * 100), 9539);
+    // V THD shown folds in the pre-existing 2 %.
+    const QJsonObject pcc2 = json.value("project").toObject().value("pcc2").toObject();
+    const double estimated = pcc2.value("voltageThdPct").toDouble();
+    QVERIFY(qAbs(pcc2.value("displayedVoltageThdPct").toDouble() - std::sqrt(estimated * estimated + 4)) < 1e-4);
+}
+
+void CliTest::calculationErrorExitsOne() {
+    const Run r = run({QStringLiteral("estimate"), dataFile("zero_efficiency.QVRProj"), QStringLiteral("--json")});
+    QCOMPARE(r.exitCode, 1);
+    const QJsonObject json = QJsonDocument::fromJson(r.out).object();
+    QCOMPARE(json.value("error").toString(), QStringLiteral("Calculation Error Code: 0001"));
+    QVERIFY(r.err.contains("Calculation Error Code: 0001"));
+}
+
+void CliTest::voltageLimitsOverride() {
+    // A 24-pulse drive complies everywhere with the default limits; with tighter
+    // voltage limits its PCC2 voltage THD decides the special and general verdicts.
+    const QString file = dataFile("twenty_four_pulse.QVRProj");
+    auto pcc2 = [](const QJsonObject& json) {
+        return json.value("project").toObject().value("pcc2").toObject();
+    };
+    const QJsonObject defaults = pcc2(estimateJson(file));
+    for (const char* verdict : {"special", "general", "dedicated", "iec"})
+        QVERIFY2(defaults.value(verdict).toBool(), verdict);
+
+    const double vthd = defaults.value("voltageThdPct").toDouble();
+    const QString limits = QStringLiteral("%1,%2,%3").arg(vthd / 4).arg(vthd / 2).arg(vthd * 2);
+    const QJsonObject tight = pcc2(estimateJson(file, {QStringLiteral("--voltage-limits"), limits}));
+    QCOMPARE(tight.value("special").toBool(), false);
+    QCOMPARE(tight.value("general").toBool(), false);
+    QCOMPARE(tight.value("dedicated").toBool(), true);
+
+    // The override is for that run only.
+    QCOMPARE(pcc2(estimateJson(file)).value("special").toBool(), true);
+}
+
+void CliTest::textSummary() {
+    const Run r = run({QStringLiteral("estimate"), dataFile("worked_example.QVRProj")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains("I (TDD):"));
+    QVERIFY(r.out.contains("89.1"));
+    QVERIFY(r.err.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "test_cli.moc"

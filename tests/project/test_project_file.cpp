@@ -1,0 +1,786 @@
+// The project file: what the writer puts on each line, what the reader makes of every
+// kind of line, its messages with their line numbers, and what a failed read or save
+// leaves behind.
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "engine/SystemRecord.h"
+#include "project/Messages.h"
+#include "project/ProjectFile.h"
+#include "project/Settings.h"
+#include "project/SingleByteText.h"
+#include "project/UnitConversion.h"
+#include "project/Workspace.h"
+
+using namespace quorvane::project;
+using quorvane::engine::SystemRecord;
+
+namespace {
+
+struct Shown {
+    MessageKind kind;
+    QString text;
+    MessageButtons buttons;
+};
+
+class RecordingSink : public MessageSink {
+  public:
+    MessageAnswer showMessage(MessageKind kind, const QString& text,
+                              MessageButtons buttons) override {
+        shown.push_back({kind, text, buttons});
+        return MessageAnswer::Ok;
+    }
+    std::vector<Shown> shown;
+};
+
+// One fresh program state and the messages it showed.
+struct World {
+    Workspace workspace;
+    RecordingSink messages;
+
+    Project& project() { return workspace.project; }
+    FormModel& form() { return workspace.form; }
+    quorvane::engine::SystemTable& systems() { return workspace.systems; }
+
+    ReadResult read(const QByteArray& data, ReadMode mode, TReg* settings = nullptr) {
+        return ReadProjectData(data, mode, workspace.project, messages, settings);
+    }
+};
+
+// Lines joined and ended with CR LF, as the writer ends them.
+QByteArray crlf(const QByteArrayList& lines) {
+    QByteArray data;
+    for (const QByteArray& line : lines)
+        data += line + "\r\n";
+    return data;
+}
+
+// One system item around the given lines.
+QByteArrayList item(const QByteArrayList& lines) {
+    return QByteArrayList{"[SYSTEM ITEM START]"} + lines + QByteArrayList{"[SYSTEM ITEM END]"};
+}
+
+// The buffer of a newly started item: quantity 1, harmonic 1 at 100 %.
+SystemRecord startedItem() {
+    SystemRecord system;
+    system.Quantity = 1;
+    return system;
+}
+
+QList<float> spectrum(const SystemRecord& system) {
+    return QList<float>(system.Spectrum.begin(), system.Spectrum.end());
+}
+
+void compareSystems(const SystemRecord& actual, const SystemRecord& expected) {
+    QCOMPARE(QByteArray::fromStdString(actual.SystemName.str()),
+             QByteArray::fromStdString(expected.SystemName.str()));
+    QCOMPARE(actual.ApplicationType, expected.ApplicationType);
+    QCOMPARE(actual.MotorHp, expected.MotorHp);
+    QCOMPARE(actual.MotorKw, expected.MotorKw);
+    QCOMPARE(actual.MotorEfficiency, expected.MotorEfficiency);
+    QCOMPARE(actual.Quantity, expected.Quantity);
+    QCOMPARE(spectrum(actual), spectrum(expected));
+    QVERIFY(actual == expected);
+}
+
+SystemRecord makeSystem(const QString& name, int type, float hp, float efficiency,
+                        quint16 quantity) {
+    SystemRecord system;
+    system.SystemName = toRecordText(name);
+    system.ApplicationType = type;
+    system.MotorHp = hp;
+    system.MotorKw =
+        static_cast<float>(TsyUnitConversion::HpToKw(TsyUnitConversion::kStandardSelector, hp));
+    system.MotorEfficiency = efficiency;
+    system.Quantity = quantity;
+    return system;
+}
+
+const QByteArray kHarmonicError = "HARMONIC PERCENTAGE OUT OF RANGE ERROR : ";
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SystemRecord)
+Q_DECLARE_METATYPE(ReadMode)
+
+class ProjectFileTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void roundTrip();
+    void writtenBytes();
+    void readerErrors_data();
+    void readerErrors();
+    void itemNotClosed_data();
+    void itemNotClosed();
+    void failedLoadKeepsWhatWasRead();
+    void supplyValues_data();
+    void supplyValues();
+    void itemLines_data();
+    void itemLines();
+    void looseLines_data();
+    void looseLines();
+    void powerUnit_data();
+    void powerUnit();
+    void tooManySystems_data();
+    void tooManySystems();
+    void checkLeavesSystemTable();
+    void faultyThenGoodFile();
+    void fileOnDisk();
+    void failedSave_data();
+    void failedSave();
+
+  private:
+    std::unique_ptr<World> m_world;
+};
+
+void ProjectFileTest::init() {
+    m_world = std::make_unique<World>();
+    QVERIFY(!m_world->workspace.startupError());
+}
+
+void ProjectFileTest::cleanup() {
+    m_world.reset();
+}
+
+void ProjectFileTest::roundTrip() {
+    World& source = *m_world;
+    Project& project = source.project();
+    FormModel& form = source.form();
+
+    const QList<QPair<QString, QString>> customer = {
+        {"ProjectName", "Pumping station 4"},
+        {"ContactFor", "Jürgen Müller"},
+        {"Companyfor", "Müller & Söhne GmbH"},
+        {"Titlefor", "Plant engineer"},
+        {"AddressFor", "Hauptstraße 12"},
+        {"CityFor", "Köln"},
+        {"StateFor", "NW"},
+        {"ZipFor", "50667"},
+        {"CountryFor", "Deutschland"},
+        {"AreaCodeFor", "221"},
+        {"TelFor", "555-0100"},
+        {"FaxFor", ""},
+        {"EmailFor", "jm@example.com"},
+        {"UtilityName", "Rheinenergie"},
+    };
+    for (const auto& [field, text] : customer)
+        form.setText(field, text);
+    const QStringList supplyFields = {"A101", "A102", "A103",  "A104", "A105", "A106",
+                                      "A107", "A108", "A111D", "A114", "A115", "A116"};
+    const QStringList supplyTexts = {"25000", "11000", "6.50", "12000", "2000", "400",
+                                     "6.25",  "30000", "50",   "2.5",   "7.5",  "120"};
+    for (qsizetype i = 0; i < supplyFields.size(); ++i)
+        form.setText(supplyFields[i], supplyTexts[i]);
+    form.setSelection("KVA_ISC", 1);
+    // Notes with an empty line, a line that looks like an item line, and a character
+    // that has no single byte.
+    form.setText("Notes", "First line\n\nATP=5 is only text\nΩ = 3");
+    project.CollectProjectInfo();
+    project.UseKilowatts = true;
+
+    SystemRecord fan = makeSystem("Lüfter Ω", 3, 134.05f, 0.955f, 2);
+    fan.Spectrum[4] = 30.25f;
+    fan.Spectrum[6] = 12.5f;
+    const SystemRecord unnamed = makeSystem("", 10, 0.5f, 0.0f, 250);
+    const SystemRecord pump = makeSystem("Pump", 13, 10000.0f, 1.0f, 1);
+    source.systems().setCount(3);
+    source.systems().slot(1) = fan;
+    source.systems().slot(2) = unnamed;
+    source.systems().slot(3) = pump;
+
+    // Numbers that are not systems are skipped.
+    const QByteArray data = ProjectFileData(project, {3, 0, 1, 7, 2});
+
+    World target;
+    QVERIFY(target.read(data, ReadMode::Check).ok);
+    QCOMPARE(target.systems().count(), 0);
+    QVERIFY(target.read(data, ReadMode::Load).ok);
+    QVERIFY(target.messages.shown.empty());
+    target.project().TransferLoadedProject();
+
+    for (const auto& [field, text] : customer)
+        QCOMPARE(target.form().text(field), text);
+    for (const QString& field : supplyFields)
+        QCOMPARE(target.form().text(field), form.text(field));
+    QCOMPARE(target.form().selection("KVA_ISC"), 1);
+    QCOMPARE(target.form().text("Notes"), "First line\n\nATP=5 is only text\n? = 3");
+    QCOMPARE(target.project().LoadedProject.StoredProjectType, 1);
+    QVERIFY(target.project().UseKilowatts);
+
+    QCOMPARE(target.systems().count(), 3);
+    compareSystems(target.systems().slot(1), pump);
+    compareSystems(target.systems().slot(2), fan);
+    compareSystems(target.systems().slot(3), unnamed);
+    QCOMPARE(target.systems().slot(2).SystemName.str(), std::string("L\374fter ?"));
+}
+
+void ProjectFileTest::writtenBytes() {
+    Project& project = m_world->project();
+    project.CurrentProject.ProjectName = "Plant";
+    project.CurrentProject.UtilityName = "City Power";
+    m_world->form().setText("NotesDummy", "a\nb");
+    SystemRecord fan = makeSystem("Fan", 3, 75.5f, 0.9f, 2);
+    fan.Spectrum[4] = 30.25f;
+    fan.Spectrum[49] = 0.125f;
+    m_world->systems().setCount(1);
+    m_world->systems().slot(1) = fan;
+
+    const QByteArray data = ProjectFileData(project, {1});
+    QVERIFY(data.endsWith("\r\n"));
+    QCOMPARE(data.count('\n'), data.count("\r\n"));
+    QByteArrayList lines = data.split('\n');
+    lines.removeLast();
+    for (QByteArray& line : lines)
+        line.chop(1);
+
+    // Lines 1 to 66, the notes and the head of the system block.
+    QByteArray head = R"([FILE INFO]
+
+FILE TYPE  : Tessaly Quorvane Project File
+DATE       : @DATE@
+
+[PROJECT]
+Plant
+[POWER]
+
+HP
+
+[PROJECT-TYPE]
+1
+[CONTACT]
+
+[COMPANY]
+
+[TITLE]
+
+[ADDRESS]
+
+[CITY]
+
+[STATE]
+
+[ZIP]
+
+[COUNTRY]
+
+[TEL-AREA]
+
+[TELNUM]
+
+[FAXNUM]
+
+[EMAIL]
+
+[UTL]
+City Power
+[XFMR]
+0
+[XK1]
+50000
+[XV1]
+13800
+[XZ1]
+8.00
+[XS1]
+10000
+[XK2]
+1500
+[XV2]
+480
+[XZ2]
+5.75
+[XS2]
+10000
+[FBS]
+60
+[VTHD]
+0.0
+[ITHD]
+0.0
+[XLDI]
+0
+[NOTES]
+a
+b
+[SYSTEM ITEM START]
+APP=Fan
+ATP=3
+MHP=75.50
+MEF=0.900
+NSY=2)";
+    head.replace("@DATE@",
+                 toCp1252(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat)));
+    QByteArrayList expected = head.split('\n');
+    for (int order = 1; order <= 50; ++order) {
+        const QByteArray value = order == 1    ? "100.00"
+                                 : order == 5  ? "30.25"
+                                 : order == 50 ? "0.13"
+                                               : "0.00";
+        expected << "H" + QByteArray::number(order).rightJustified(2, '0') + "=" + value;
+    }
+    expected << "[SYSTEM ITEM END]"
+             << "";
+    QCOMPARE(lines, expected);
+
+    // Empty notes are one empty line; a unit in kW is "KW".
+    m_world->form().setText("NotesDummy", "");
+    project.UseKilowatts = true;
+    const QByteArrayList noSystems = ProjectFileData(project, {}).split('\n');
+    QCOMPARE(noSystems.at(9), "KW\r");
+    QCOMPARE(noSystems.mid(65), QByteArrayList({"[NOTES]\r", "\r", ""}));
+}
+
+void ProjectFileTest::readerErrors_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("message");
+
+    auto itemWith = [](const QByteArray& line) { return crlf(item({"APP=Fan", line})); };
+    QTest::newRow("project type not a number")
+        << crlf({"[PROJECT]", "P", "[PROJECT-TYPE]", "multi"}) << "PROJECT TYPE ERROR : LINE 4 !";
+    QTest::newRow("project type above 1")
+        << crlf({"[PROJECT-TYPE]", "2"}) << "PROJECT TYPE ERROR : LINE 2 !";
+    QTest::newRow("type not a number") << itemWith("ATP=x") << "SYSTEM TYPE ERROR : LINE 3 !";
+    QTest::newRow("type above 13") << itemWith("ATP=14") << "SYSTEM TYPE ERROR : LINE 3 !";
+    QTest::newRow("power below 0.2") << itemWith("MHP=0.1") << "MOTOR POWER ERROR : LINE 3 !";
+    QTest::newRow("power above 10000")
+        << itemWith("MHP=10000.01") << "MOTOR POWER ERROR : LINE 3 !";
+    QTest::newRow("power with unit") << itemWith("MHP=75 HP") << "MOTOR POWER ERROR : LINE 3 !";
+    QTest::newRow("efficiency above 1")
+        << itemWith("MEF=1.2") << "MOTOR EFFICIENCY ERROR : LINE 3 !";
+    QTest::newRow("efficiency not a number")
+        << itemWith("MEF=high") << "MOTOR EFFICIENCY ERROR : LINE 3 !";
+    QTest::newRow("quantity above 250") << itemWith("NSY=300") << "#SYSTEMS ERROR : LINE 3 !";
+    QTest::newRow("negative quantity") << itemWith("NSY=-1") << "#SYSTEMS ERROR : LINE 3 !";
+    QTest::newRow("quantity with decimals") << itemWith("NSY=2.5") << "#SYSTEMS ERROR : LINE 3 !";
+    QTest::newRow("harmonic above 100")
+        << itemWith("H05=150") << QString(kHarmonicError + "LINE 3 !");
+
+    QByteArrayList tooLong;
+    for (int i = 0; i < 56; ++i)
+        tooLong << "H01=100";
+    QTest::newRow("56 accepted lines")
+        << crlf(item(tooLong)) << "ITEM INFORMATION ERROR : LINE 58 !";
+
+    // Lines counted over LF line ends, an empty line and a second item.
+    QTest::newRow("LF line ends") << QByteArray("[SYSTEM ITEM START]\nAPP=a\n\n[SYSTEM ITEM END]\n"
+                                                "[SYSTEM ITEM START]\nMHP=0\n[SYSTEM ITEM END]\n")
+                                  << "MOTOR POWER ERROR : LINE 6 !";
+}
+
+void ProjectFileTest::readerErrors() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, message);
+
+    const ReadResult result = m_world->read(data, ReadMode::Check);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.tooManySystems);
+    QCOMPARE(result.message, message);
+    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
+    const Shown& shown = m_world->messages.shown.front();
+    QCOMPARE(shown.kind, MessageKind::Error);
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.buttons, MessageButtons::Ok);
+}
+
+void ProjectFileTest::itemNotClosed_data() {
+    QTest::addColumn<ReadMode>("mode");
+    QTest::addColumn<int>("slotsWritten");
+
+    QTest::newRow("check") << ReadMode::Check << 0;
+    QTest::newRow("load") << ReadMode::Load << 1;
+}
+
+void ProjectFileTest::itemNotClosed() {
+    QFETCH(ReadMode, mode);
+    QFETCH(int, slotsWritten);
+
+    const QByteArray data =
+        crlf(item({"APP=First"}) + QByteArrayList{"[SYSTEM ITEM START]", "APP=Second"});
+    const ReadResult result = m_world->read(data, mode);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, "ITEM NOT CLOSED ERROR !");
+    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
+    QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Confirmation);
+    QCOMPARE(m_world->messages.shown.front().buttons, MessageButtons::Ok);
+
+    // The count never changes; a load has written the closed item into its slot.
+    QCOMPARE(m_world->systems().count(), 0);
+    QCOMPARE(m_world->systems().slot(1).SystemName.str() == "First", slotsWritten == 1);
+    QVERIFY(m_world->systems().slot(2) == SystemRecord{});
+}
+
+void ProjectFileTest::failedLoadKeepsWhatWasRead() {
+    m_world->systems().setCount(5);
+    const QByteArray data =
+        crlf(QByteArrayList{"[PROJECT]", "Before", "[XK1]", "2000", "[NOTES]", "note"} +
+             item({"APP=Good"}) + item({"APP=Bad", "NSY=0", "MEF=7"}));
+    QVERIFY(!m_world->read(data, ReadMode::Load).ok);
+
+    const Project& project = m_world->project();
+    QCOMPARE(project.LoadedProject.ProjectName.str(), "Before");
+    QCOMPARE(project.LoadedProject.Pcc1Kva, 2000.0f);
+    QCOMPARE(m_world->form().text("NotesDummy"), "note");
+    QCOMPARE(m_world->systems().slot(1).SystemName.str(), "Good");
+    QCOMPARE(m_world->systems().slot(2).SystemName.str(), "");
+    QCOMPARE(m_world->systems().count(), 5);
+}
+
+void ProjectFileTest::supplyValues_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<float>("expected");
+
+    QTest::newRow("kVA as written") << QByteArray("[XK1]") << QByteArray("25000") << 25000.0f;
+    QTest::newRow("kVA above range") << QByteArray("[XK1]") << QByteArray("60000") << 50000.0f;
+    QTest::newRow("kVA not a number") << QByteArray("[XK1]") << QByteArray("abc") << 50000.0f;
+    QTest::newRow("kVA below range") << QByteArray("[XK2]") << QByteArray("0") << 0.1f;
+    QTest::newRow("PCC2 kVA default") << QByteArray("[XK2]") << QByteArray("1.5e") << 1500.0f;
+    QTest::newRow("volts with blanks") << QByteArray("[XV2]") << QByteArray("  415 ") << 415.0f;
+    QTest::newRow("%Z default") << QByteArray("[XZ1]") << QByteArray("8,5") << 8.0f;
+    QTest::newRow("Isc below range") << QByteArray("[XS1]") << QByteArray("50") << 100.0f;
+    QTest::newRow("Isc above range") << QByteArray("[XS2]") << QByteArray("1e6") << 100000.0f;
+    QTest::newRow("frequency 59.6") << QByteArray("[FBS]") << QByteArray("59.6") << 60.0f;
+    QTest::newRow("frequency half to even") << QByteArray("[FBS]") << QByteArray("50.5") << 50.0f;
+    QTest::newRow("frequency above range") << QByteArray("[FBS]") << QByteArray("400") << 65.0f;
+    QTest::newRow("V THD negative") << QByteArray("[VTHD]") << QByteArray("-3") << 0.0f;
+    QTest::newRow("I THD") << QByteArray("[ITHD]") << QByteArray("12.5") << 12.5f;
+    QTest::newRow("I rms above range") << QByteArray("[XLDI]") << QByteArray("20000") << 10000.0f;
+}
+
+void ProjectFileTest::supplyValues() {
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, value);
+    QFETCH(float, expected);
+
+    QVERIFY(m_world->read(crlf({header, value}), ReadMode::Check).ok);
+    const QList<QPair<QByteArray, float ProjectRecord::*>> fields = {
+        {"[XK1]", &ProjectRecord::Pcc1Kva},          {"[XV1]", &ProjectRecord::Pcc1Volts},
+        {"[XZ1]", &ProjectRecord::Pcc1ImpedancePct}, {"[XS1]", &ProjectRecord::Pcc1Isc},
+        {"[XK2]", &ProjectRecord::Pcc2Kva},          {"[XV2]", &ProjectRecord::Pcc2Volts},
+        {"[XZ2]", &ProjectRecord::Pcc2ImpedancePct}, {"[XS2]", &ProjectRecord::Pcc2Isc},
+        {"[FBS]", &ProjectRecord::SourceFrequency},  {"[VTHD]", &ProjectRecord::PreExistingVthd},
+        {"[ITHD]", &ProjectRecord::PreExistingIthd}, {"[XLDI]", &ProjectRecord::PreExistingIrms}};
+    // The named value as expected, every other at its reset value.
+    const ProjectRecord& loaded = m_world->project().LoadedProject;
+    ProjectRecord expectedRecord;
+    for (const auto& [name, field] : fields) {
+        if (name != header)
+            continue;
+        QCOMPARE(loaded.*field, expected);
+        expectedRecord.*field = expected;
+    }
+    QVERIFY(loaded == expectedRecord);
+}
+
+void ProjectFileTest::itemLines_data() {
+    QTest::addColumn<QByteArrayList>("lines");
+    QTest::addColumn<SystemRecord>("expected");
+
+    const SystemRecord started = startedItem();
+    SystemRecord full = makeSystem("Fan", 4, 75.0f, 0.93f, 3);
+    full.Spectrum[4] = 35.5f;
+    QTest::newRow("every key") << QByteArrayList{"APP=Fan",  "ATP=4", "MHP=75",
+                                                 "MEF=0.93", "NSY=3", "H05=35.5"}
+                               << full;
+
+    SystemRecord named = started;
+    named.SystemName = "Fan 2";
+    QTest::newRow("keys and values trimmed of blanks") << QByteArrayList{"  APP=Fan 2  "} << named;
+    named.SystemName = std::string(45, 'x');
+    QTest::newRow("name cut to 45") << QByteArrayList{"APP=" + QByteArray(50, 'x')} << named;
+
+    SystemRecord efficiency = started;
+    efficiency.MotorEfficiency = 0.0f;
+    QTest::newRow("efficiency 0 accepted") << QByteArrayList{"MEF=0"} << efficiency;
+
+    QTest::newRow("empty values ignored")
+        << QByteArrayList{"ATP=", "MHP=", "MEF=", "NSY=", "APP="} << started;
+    QTest::newRow("orders 51 and 00 ignored") << QByteArrayList{"H51=50", "H00=50"} << started;
+    QTest::newRow("five-character harmonic line ignored") << QByteArrayList{"H05=5"} << started;
+    QTest::newRow("unknown keys ignored")
+        << QByteArrayList{"XYZ=1", "app=Fan", "H5=10", "Hx5=10"} << started;
+
+    SystemRecord harmonic = started;
+    harmonic.Spectrum[4] = 0.0f;
+    harmonic.Spectrum[6] = 5.0f;
+    harmonic.Spectrum[0] = 99.5f;
+    QTest::newRow("harmonic values") << QByteArrayList{"H05=abc", "H07= 5", "H01=99.5"} << harmonic;
+
+    SystemRecord type = started;
+    type.ApplicationType = 12;
+    QTest::newRow("type: leading number") << QByteArrayList{"ATP=12abc"} << type;
+    type.ApplicationType = 1;
+    QTest::newRow("older BYR= marks six-pulse") << QByteArrayList{"BYR=1999", "ATP=11"} << type;
+
+    // Ignored and empty lines do not count towards the 55 lines an item may have.
+    QByteArrayList longest = {"APP=Long", "ATP=2", "MHP=10", "MEF=0.9", "NSY=4"};
+    SystemRecord longSystem = makeSystem("Long", 2, 10.0f, 0.9f, 4);
+    for (int order = 1; order <= 50; ++order) {
+        longest << "H" + QByteArray::number(order).rightJustified(2, '0') + "=1.5";
+        longSystem.Spectrum[static_cast<std::size_t>(order - 1)] = 1.5f;
+    }
+    longest << "H51=10"
+            << "H00=10"
+            << "H05=5"
+            << "ATP="
+            << "UNM=x"
+            << "XYZ=1";
+    QTest::newRow("55 accepted lines and ignored ones") << longest << longSystem;
+
+    SystemRecord quantity = started;
+    quantity.Quantity = 250;
+    QTest::newRow("quantity 250 with sign") << QByteArrayList{"NSY=+250"} << quantity;
+}
+
+void ProjectFileTest::itemLines() {
+    QFETCH(QByteArrayList, lines);
+    QFETCH(SystemRecord, expected);
+
+    const ReadResult result = m_world->read(crlf(item(lines)), ReadMode::Load);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QCOMPARE(m_world->systems().count(), 1);
+    compareSystems(m_world->systems().slot(1), expected);
+}
+
+void ProjectFileTest::looseLines_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<int>("systems");
+
+    QTest::newRow("notes keep item-like and empty lines")
+        << crlf({"[NOTES]", "ATP=99", "", "  indented", "[FILE INFO]"}) << ""
+        << "ATP=99\n\n  indented\n[FILE INFO]" << 0;
+    QTest::newRow("notes beginning with empty lines") << crlf({"[NOTES]", "", "", "x"}) << ""
+                                                      << "\n\nx" << 0;
+    QTest::newRow("old item keys go to the notes")
+        << crlf(QByteArrayList{"[NOTES]", "note"} + item({"  UNM=old name", "NTS=old note"}) +
+                QByteArrayList{"NTS=after the item"})
+        << ""
+        << "note\n  UNM=old name\nNTS=old note\nNTS=after the item" << 1;
+    QTest::newRow("lines before the first item ignored")
+        << crlf({"[FILE INFO]", "APP=x", "UNM=y", "[XFMR]", "", "[PROJECT-TYPE]", "  "}) << ""
+        << "" << 0;
+    QTest::newRow("lower-case header is a name")
+        << crlf({"[PROJECT]", "[project]", "  [POWER]  ", "KW"}) << "[project]"
+        << "" << 0;
+    QTest::newRow("blank text lines ignored, others kept as read")
+        << crlf({"[PROJECT]", " Plant ", "   ", ""}) << " Plant "
+        << "" << 0;
+    QTest::newRow("LF line ends, last line without one")
+        << QByteArray("[NOTES]\nx\r\n\n[PROJECT]\nPlant") << "Plant"
+        << "x\n"
+        << 0;
+    QTest::newRow("only one CR removed") << QByteArray("[PROJECT]\r\nPlant\r\r\n") << "Plant\r"
+                                         << "" << 0;
+    QTest::newRow("Windows-1252 bytes")
+        << QByteArray("[PROJECT]\r\nM\xfcller \x80\r\n[NOTES]\r\n\x93quoted\x94\r\n") << "Müller €"
+        << "“quoted”" << 0;
+    QTest::newRow("stray item end counts an item") << crlf({"[SYSTEM ITEM END]"}) << ""
+                                                   << "" << 1;
+}
+
+void ProjectFileTest::looseLines() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, projectName);
+    QFETCH(QString, notes);
+    QFETCH(int, systems);
+
+    const ReadResult result = m_world->read(data, ReadMode::Load);
+    QVERIFY2(result.ok, qPrintable(result.message));
+    QVERIFY(m_world->messages.shown.empty());
+    QCOMPARE(fromCp1252(m_world->project().LoadedProject.ProjectName.str()), projectName);
+    QCOMPARE(m_world->form().text("NotesDummy"), notes);
+    QCOMPARE(m_world->systems().count(), systems);
+}
+
+void ProjectFileTest::powerUnit_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QString>("stored");  // the setting afterwards; empty: not written
+
+    QTest::newRow("no power section gives HP")
+        << crlf({"[PROJECT]", "P"}) << true << true << false << "0";
+    QTest::newRow("KW") << crlf({"[POWER]", "", " KW "}) << false << true << true << "1";
+    QTest::newRow("HP") << crlf({"[POWER]", "HP"}) << true << true << false << "0";
+    QTest::newRow("unknown unit ignored")
+        << crlf({"[POWER]", "kW", "MW"}) << true << true << false << "0";
+    QTest::newRow("failed read: unit taken, not stored")
+        << crlf({"[POWER]", "KW", "[PROJECT-TYPE]", "7"}) << false << false << true << "";
+}
+
+void ProjectFileTest::powerUnit() {
+    QFETCH(QByteArray, data);
+    QFETCH(bool, before);
+    QFETCH(bool, ok);
+    QFETCH(bool, after);
+    QFETCH(QString, stored);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QSettings store(dir.filePath("settings.ini"), QSettings::IniFormat);
+    TReg settings(store);
+    m_world->project().UseKilowatts = before;
+
+    QCOMPARE(m_world->read(data, ReadMode::Check, &settings).ok, ok);
+    QCOMPARE(m_world->project().UseKilowatts, after);
+    QCOMPARE(settings.ReadString("PROGRAM", "PS", ""), stored);
+}
+
+void ProjectFileTest::tooManySystems_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("250 items") << 250 << true;
+    QTest::newRow("251 items") << 251 << false;
+}
+
+void ProjectFileTest::tooManySystems() {
+    QFETCH(int, items);
+    QFETCH(bool, ok);
+
+    QByteArrayList lines;
+    for (int i = 1; i <= items; ++i)
+        lines += item({"APP=S" + QByteArray::number(i)});
+    const ReadResult result = m_world->read(crlf(lines), ReadMode::Load);
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.tooManySystems, !ok);
+    QVERIFY(result.message.isEmpty());
+    QVERIFY(m_world->messages.shown.empty());
+    QCOMPARE(m_world->systems().count(), ok ? 250 : 0);
+    QCOMPARE(m_world->systems().slot(250).SystemName.str(), "S250");
+}
+
+void ProjectFileTest::checkLeavesSystemTable() {
+    quorvane::engine::SystemTable& systems = m_world->systems();
+    systems.setCount(1);
+    systems.slot(1) = makeSystem("Existing", 2, 10.0f, 0.9f, 1);
+    const SystemRecord before = systems.slot(1);
+
+    const QByteArray data = crlf(item({"APP=A", "ATP=1"}) + item({"APP=B"}));
+    QVERIFY(m_world->read(data, ReadMode::Check).ok);
+    QCOMPARE(systems.count(), 1);
+    QVERIFY(systems.slot(1) == before);
+    QVERIFY(systems.slot(2) == SystemRecord{});
+
+    QVERIFY(m_world->read(data, ReadMode::Load).ok);
+    QCOMPARE(systems.count(), 2);
+    QCOMPARE(systems.slot(1).SystemName.str(), "A");
+    QCOMPARE(systems.slot(2).SystemName.str(), "B");
+}
+
+void ProjectFileTest::faultyThenGoodFile() {
+    const QByteArray faulty =
+        crlf(QByteArrayList{"[PROJECT]", "Faulty", "[PROJECT-TYPE]", "0", "[XFMR]", "1", "[XK1]",
+                            "100", "[UTL]", "Utility", "[NOTES]", "old note"} +
+             item({"APP=Old", "BYR=1"}) + QByteArrayList{"[SYSTEM ITEM START]", "H02=101"});
+    QVERIFY(!m_world->read(faulty, ReadMode::Load).ok);
+    QCOMPARE(m_world->project().LoadedProject.ProjectName.str(), "Faulty");
+
+    // No notes, and an item whose type a "BYR=" line of the earlier read would change.
+    const QByteArray good = crlf(QByteArrayList{"[PROJECT]", "Good"} + item({"ATP=4"}));
+    m_world->messages.shown.clear();
+    QVERIFY(m_world->read(good, ReadMode::Load).ok);
+    QVERIFY(m_world->messages.shown.empty());
+
+    ProjectRecord expected;
+    expected.ProjectName = "Good";
+    QVERIFY(m_world->project().LoadedProject == expected);
+    QCOMPARE(m_world->form().text("NotesDummy"), "");
+    QCOMPARE(m_world->systems().count(), 1);
+    QCOMPARE(m_world->systems().slot(1).ApplicationType, 4);
+}
+
+void ProjectFileTest::fileOnDisk() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("plant.QVRProj");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older file, longer than the new one will be ........................");
+    }
+    Project& project = m_world->project();
+    project.CurrentProject.ProjectName = "On disk";
+    m_world->systems().setCount(1);
+    m_world->systems().slot(1) = makeSystem("Fan", 1, 5.0f, 0.88f, 1);
+
+    QVERIFY(WriteProjectFile(path, project, {1}, m_world->messages));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), ProjectFileData(project, {1}));
+
+    World reader;
+    const ReadResult result =
+        ReadProjectFile(path, ReadMode::Load, reader.project(), reader.messages);
+    QVERIFY(result.ok);
+    QCOMPARE(reader.project().LoadedProject.ProjectName.str(), "On disk");
+    QCOMPARE(reader.systems().slot(1).SystemName.str(), "Fan");
+
+    // A file that cannot be opened: the system's text as a warning, and a reset project.
+    const ReadResult missing = ReadProjectFile(dir.filePath("missing.QVRProj"), ReadMode::Check,
+                                               reader.project(), reader.messages);
+    QVERIFY(!missing.ok);
+    QVERIFY(!missing.message.isEmpty());
+    QCOMPARE(reader.messages.shown.size(), std::size_t{1});
+    QCOMPARE(reader.messages.shown.front().kind, MessageKind::Warning);
+    QCOMPARE(reader.messages.shown.front().text, missing.message);
+    QVERIFY(reader.project().LoadedProject == ProjectRecord{});
+}
+
+void ProjectFileTest::failedSave_data() {
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<bool>("existing");
+
+    QTest::newRow("directory does not exist") << "missing/plant.QVRProj" << false;
+    // No temporary file can be made beside a name of the longest length a directory
+    // entry may have, even by a user who may write anywhere.
+    QTest::newRow("no room for a temporary file") << QString(255 - 8, u'p') + ".QVRProj" << true;
+    QTest::newRow("path is a directory") << "folder.QVRProj" << false;
+}
+
+void ProjectFileTest::failedSave() {
+    QFETCH(QString, relativePath);
+    QFETCH(bool, existing);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("folder.QVRProj"));
+    const QString path = dir.filePath(relativePath);
+    const QByteArray previous = "the previous file\r\n";
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(previous);
+    }
+
+    m_world->project().CurrentProject.ProjectName = "New";
+    QVERIFY(!WriteProjectFile(path, m_world->project(), {}, m_world->messages));
+    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
+    QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Warning);
+    QCOMPARE(m_world->messages.shown.front().buttons, MessageButtons::Ok);
+    QVERIFY(!m_world->messages.shown.front().text.isEmpty());
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), previous);
+    }
+    // Nothing else was left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existing ? 1 : 0);
+}
+
+QTEST_GUILESS_MAIN(ProjectFileTest)
+#include "test_project_file.moc"

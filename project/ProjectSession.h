@@ -1,0 +1,108 @@
+// The project's status and the main window's project commands: New, Open, Save, Save
+// As, Close, Active Project, the recent files, the save question and the hand-off of a
+// file from a second copy of the program. No widgets: the window binds to it.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QTimer;
+
+namespace quorvane::project {
+
+class TReg;
+class UserInterface;
+class Workspace;
+
+// The three status bar panels.
+struct StatusTexts {
+    QString projectName;  // "Project Name: …"
+    QString projectType;  // "Project Type: …"
+    QString activity;     // "Active" or "Not Active"
+    bool active = false;  // panel 3 red while active
+};
+
+class ProjectSession : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kApplicationTitle = "Tessaly Quorvane";
+    static constexpr const char* kProjectExtension = "QVRProj";
+
+    ProjectSession(Workspace& workspace, TReg& settings, UserInterface& ui,
+                   QObject* parent = nullptr);
+
+    // Project status.
+    bool ProjectActive = false;
+    QString ProjectFileName;
+    bool ProjectReopened = false;
+    // Where the open and save dialogs start; the program's directory.
+    QString ProgramDirectory;
+
+    // What the window provides; empty functions do nothing (wizardVisible: false).
+    std::function<void()> showWizard;          // modal, returns when it closed
+    std::function<void()> closeWizard;
+    std::function<bool()> wizardVisible;
+    std::function<void()> showSystemsStep;     // the wizard on its systems step
+    std::function<std::vector<int>()> saveOrder;  // systems in tree order; default 1 … count
+
+    // Commands of the main window.
+    bool ConfirmSaveActiveProject();
+    void NewProject();
+    void OpenProject();
+    void Openfile(const QString& path, bool showWizardAfter);
+    void Load_History_File(const QString& path);
+    void OpenRecentFile(int slot);  // 1 … 4
+    void SaveProject();
+    void SaveProjectAs();
+    void CloseProject();
+    void ActiveProject();
+    // Whether the main window may close.
+    bool CanClose() { return ConfirmSaveActiveProject(); }
+
+    // Recent files: slots 1 … 4 (index 0 … 3), the most recent first.
+    const std::array<QString, 4>& recentFiles() const { return m_recent; }
+    void LoadRecentFiles();
+    void AddToRecentFiles(const QString& path);
+    void RefreshRecentFilesMenu();
+    // Captions of the four menu entries after the last refresh; empty = hidden.
+    const std::array<QString, 4>& recentMenuEntries() const { return m_recentMenu; }
+
+    StatusTexts statusTexts() const;
+    QString caption() const;
+
+    // The first start's hand-off of its own start-up file, and one run of the 500 ms
+    // poll that opens a file handed over by a second copy.
+    void QueueStartupFile(const QString& startupFileName);
+    void PollHandOff();
+    // Runs PollHandOff every `intervalMs` for the session's life.
+    void startHandOffPoll(int intervalMs = 500);
+    // What a second copy does with its command line before it exits.
+    static void WriteHandOff(TReg& settings, const QStringList& arguments);
+    static QString JoinArguments(const QStringList& arguments);
+
+signals:
+    // UpdateStatusBar: the status panels are to be rewritten.
+    void statusChanged();
+    void captionChanged();
+    void recentFilesChanged();
+
+private:
+    void UpdateStatusBar() { emit statusChanged(); }
+    void setCaption(const QString& caption);
+    bool writeTo(const QString& path);
+
+    Workspace& m_workspace;
+    TReg& m_settings;
+    UserInterface& m_ui;
+    QTimer* m_pollTimer = nullptr;
+    QString m_caption;
+    std::array<QString, 4> m_recent;
+    std::array<QString, 4> m_recentMenu;
+};
+
+}  // namespace quorvane::project

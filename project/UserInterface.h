@@ -1,0 +1,26 @@
+// What the logic asks of the user: message boxes and file dialogs. The desktop answers
+// with real dialogs; tests answer from a script.
+#pragma once
+
+#include <QString>
+
+#include "project/Messages.h"
+
+namespace quorvane::project {
+
+// A file-dialog filter entry: the label the user sees and its patterns.
+struct FileFilter {
+    QString label;     // e.g. "Quorvane File (*.QVRProj;*.QVR)"
+    QString patterns;  // e.g. "*.QVRProj *.QVR"
+};
+
+class UserInterface : public MessageSink {
+public:
+    // The chosen path, or an empty text when the user cancelled.
+    virtual QString getOpenFileName(const QString& title, const QList<FileFilter>& filters,
+                                    const QString& directory) = 0;
+    virtual QString getSaveFileName(const QString& title, const QList<FileFilter>& filters,
+                                    const QString& directory, const QString& proposedName) = 0;
+};
+
+}  // namespace quorvane::project

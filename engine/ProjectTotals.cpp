@@ -15,7 +15,7 @@
 
 #include "engine/CheckedMath.h"
 #include "engine/Engine.h"
-#include "engine/KFactor.h"
+#include "engine/Harmonics.h"
 
 namespace quorvane::engine {
 
@@ -23,14 +23,12 @@ using detail::ArithmeticFailure;
 using detail::checked;
 using detail::div;
 using detail::kFactor;
-using detail::kPi;
 using detail::kSqrt3;
 using detail::sqrtChecked;
 using detail::store;
 
 namespace {
 
-constexpr double kMicro = 1e-6;
 constexpr double kKwPerHp = 0.746;
 
 struct AllHarmonicOrders {
@@ -155,30 +153,21 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     store(r.KFactor[Pcc2], kFactor(amps2, AllHarmonicOrders{}));
 
     step = 9;
-    Row& volts1 = m_store.writable(Quantity::VoltageVolts, Pcc1, TotalSlot);
-    Row& volts2 = m_store.writable(Quantity::VoltageVolts, Pcc2, TotalSlot);
-    Row& volts3 = m_store.writable(Quantity::VoltageVolts, Pcc3, TotalSlot);
-    Row& vpct1 = m_store.writable(Quantity::VoltagePct, Pcc1, TotalSlot);
-    Row& vpct2 = m_store.writable(Quantity::VoltagePct, Pcc2, TotalSlot);
-    Row& vpct3 = m_store.writable(Quantity::VoltagePct, Pcc3, TotalSlot);
+    const detail::VoltageRows v{m_store.writable(Quantity::VoltageVolts, Pcc1, TotalSlot),
+                                m_store.writable(Quantity::VoltageVolts, Pcc2, TotalSlot),
+                                m_store.writable(Quantity::VoltageVolts, Pcc3, TotalSlot),
+                                m_store.writable(Quantity::VoltagePct, Pcc1, TotalSlot),
+                                m_store.writable(Quantity::VoltagePct, Pcc2, TotalSlot),
+                                m_store.writable(Quantity::VoltagePct, Pcc3, TotalSlot)};
     // The PCC3 entries of order 1 stay 0.
-    store(volts1[0], s.Pcc1Volts / kSqrt3);
-    store(volts2[0], s.Pcc2Volts / kSqrt3);
-    vpct1[0] = vpct2[0] = 100.0f;
-    const double f = s.SourceFrequency;
-    double sum1 = 0;
-    double sum2 = 0;
-    for (int h = 2; h <= kHarmonicOrders; ++h) {
-        const auto i = static_cast<std::size_t>(h - 1);
-        store(volts1[i], kMicro * h * kPi * amps1[i] * 2 * f * t.Pcc1InductanceUh);
-        store(volts2[i], kMicro * h * kPi * amps2[i] * 2 * f * t.Pcc2InductanceUh);
-        volts3[i] = volts2[i];
-        store(vpct1[i], div(volts1[i] * 100.0, volts1[0]));
-        store(vpct2[i], div(volts2[i] * 100.0, volts2[0]));
-        vpct3[i] = vpct2[i];
-        sum1 += static_cast<double>(vpct1[i]) * vpct1[i];
-        sum2 += static_cast<double>(vpct2[i]) * vpct2[i];
-    }
+    store(v.volts1[0], s.Pcc1Volts / kSqrt3);
+    store(v.volts2[0], s.Pcc2Volts / kSqrt3);
+    v.pct1[0] = v.pct2[0] = 100.0f;
+    const detail::SquaredSums sums =
+        detail::harmonicVoltages(amps1, amps2, v, s.SourceFrequency, t.Pcc1InductanceUh,
+                                 t.Pcc2InductanceUh, AllHarmonicOrders{});
+    const double sum1 = sums.pcc1;
+    const double sum2 = sums.pcc2;
     store(r.VoltageThdPct[Pcc1], sqrtChecked(sum1));
     store(r.VoltageThdPct[Pcc2], sqrtChecked(sum2));
     r.VoltageThdPct[Pcc3] = r.VoltageThdPct[Pcc2];

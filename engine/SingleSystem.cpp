@@ -19,7 +19,7 @@
 
 #include "engine/CheckedMath.h"
 #include "engine/Engine.h"
-#include "engine/KFactor.h"
+#include "engine/Harmonics.h"
 
 namespace quorvane::engine {
 
@@ -195,32 +195,21 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
         store(r.KFactor[Pcc2], kFactor(amps2, orders));
 
         step = 9;
-        HarmonicStore::Row& volts1 = m_store.writable(Quantity::VoltageVolts, Pcc1, slot);
-        HarmonicStore::Row& volts2 = m_store.writable(Quantity::VoltageVolts, Pcc2, slot);
-        HarmonicStore::Row& volts3 = m_store.writable(Quantity::VoltageVolts, Pcc3, slot);
-        HarmonicStore::Row& vpct1 = m_store.writable(Quantity::VoltagePct, Pcc1, slot);
-        HarmonicStore::Row& vpct2 = m_store.writable(Quantity::VoltagePct, Pcc2, slot);
-        HarmonicStore::Row& vpct3 = m_store.writable(Quantity::VoltagePct, Pcc3, slot);
-        store(volts1[0], s.Pcc1Volts / kSqrt3);
-        store(volts2[0], s.Pcc2Volts / kSqrt3);
-        volts3[0] = volts2[0];
-        vpct1[0] = vpct2[0] = vpct3[0] = 100.0f;
-        const double vpct1Scale = div(100.0, volts1[0]);
-        const double vpct2Scale = div(100.0, volts2[0]);
-        const double f = s.SourceFrequency;
-        double sum1 = 0;
-        double sum2 = 0;
-        for (int h : orders) {
-            const std::size_t i = at(h);
-            store(volts1[i], kMicro * h * kPi * amps1[i] * 2 * f * t.Pcc1InductanceUh);
-            store(volts2[i], kMicro * h * kPi * amps2[i] * 2 * f * t.Pcc2InductanceUh);
-            volts3[i] = volts2[i];
-            store(vpct1[i], volts1[i] * vpct1Scale);
-            store(vpct2[i], volts2[i] * vpct2Scale);
-            vpct3[i] = vpct2[i];
-            sum1 += static_cast<double>(vpct1[i]) * vpct1[i];
-            sum2 += static_cast<double>(vpct2[i]) * vpct2[i];
-        }
+        const detail::VoltageRows v{m_store.writable(Quantity::VoltageVolts, Pcc1, slot),
+                                    m_store.writable(Quantity::VoltageVolts, Pcc2, slot),
+                                    m_store.writable(Quantity::VoltageVolts, Pcc3, slot),
+                                    m_store.writable(Quantity::VoltagePct, Pcc1, slot),
+                                    m_store.writable(Quantity::VoltagePct, Pcc2, slot),
+                                    m_store.writable(Quantity::VoltagePct, Pcc3, slot)};
+        store(v.volts1[0], s.Pcc1Volts / kSqrt3);
+        store(v.volts2[0], s.Pcc2Volts / kSqrt3);
+        v.volts3[0] = v.volts2[0];
+        v.pct1[0] = v.pct2[0] = v.pct3[0] = 100.0f;
+        const detail::SquaredSums sums =
+            detail::harmonicVoltages(amps1, amps2, v, s.SourceFrequency, t.Pcc1InductanceUh,
+                                     t.Pcc2InductanceUh, orders);
+        const double sum1 = sums.pcc1;
+        const double sum2 = sums.pcc2;
         store(r.VoltageThdPct[Pcc1], sqrtChecked(sum1));
         store(r.VoltageThdPct[Pcc2], sqrtChecked(sum2));
         r.VoltageThdPct[Pcc3] = r.VoltageThdPct[Pcc2];

@@ -8,7 +8,7 @@
 namespace quorvane::project {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
-enum class MessageButtons { Ok, Yes, YesNo, YesNoCancel };
+enum class MessageButtons { Ok, Yes, YesNo, YesCancel, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 class MessageSink {

@@ -1,0 +1,381 @@
+#include "project/ProjectSession.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <exception>
+
+#include "project/FormModel.h"
+#include "project/ParameterTable.h"
+#include "project/Project.h"
+#include "project/ProjectFile.h"
+#include "project/Settings.h"
+#include "project/UserInterface.h"
+#include "project/Workspace.h"
+
+namespace quorvane::project {
+
+namespace {
+
+const QString kRecentSection = QStringLiteral("FHIS");
+const QString kHandOffSection = QStringLiteral("OpenFile");
+const QString kHandOffActive = QStringLiteral("Active");
+const QString kHandOffFileName = QStringLiteral("FileName");
+const QString kProjectNameField = QStringLiteral("ProjectName");
+const QString kSystemCountField = QStringLiteral("lblStep3NumberOfSystemsValue");
+
+const QString kNoActiveProject =
+    QStringLiteral("There is currently no active project. Start a new project by clicking on "
+                   "the \"New Project\" button.");
+
+QString recentKey(std::size_t index) {
+    return QStringLiteral("H") + QString::number(index + 1);
+}
+
+bool fileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// The path with the extension of its file name (if any) replaced by the project's.
+QString withProjectExtension(const QString& path) {
+    const qsizetype separator = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > separator ? path.left(dot) : path;
+    return stem + QLatin1Char('.') + QLatin1String(ProjectSession::kProjectExtension);
+}
+
+}  // namespace
+
+ProjectSession::ProjectSession(Workspace& workspace, TReg& settings, UserInterface& ui,
+                               QObject* parent)
+    : QObject(parent), m_workspace(workspace), m_settings(settings), m_ui(ui),
+      m_caption(QString::fromLatin1(kApplicationTitle)) {
+    // The first status panel follows the wizard's project name as it is typed.
+    connect(&m_workspace.form, &FormModel::textChanged, this, [this](const QString& name) {
+        if (name == kProjectNameField)
+            UpdateStatusBar();
+    });
+}
+
+bool ProjectSession::ConfirmSaveActiveProject() {
+    if (!ProjectActive || !m_workspace.project.ProjectModified)
+        return true;
+    const MessageAnswer answer =
+        m_ui.showMessage(MessageKind::Confirmation, QStringLiteral("Save active project?"),
+                         MessageButtons::YesNoCancel);
+    switch (answer) {
+    case MessageAnswer::Yes:
+        // Going on whatever the save did: the user chose to leave the question behind.
+        SaveProject();
+        return true;
+    case MessageAnswer::No:
+        return true;
+    case MessageAnswer::Ok:
+    case MessageAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void ProjectSession::NewProject() {
+    if (!ConfirmSaveActiveProject())
+        return;
+    Project& project = m_workspace.project;
+    ProjectFileName.clear();
+    setCaption(QString::fromLatin1(kApplicationTitle));
+    project.ProjectType = 1;
+    ProjectReopened = false;
+    ProjectActive = true;
+    // The fields keep the previous project's data; only the systems are dropped.
+    m_workspace.systems.setCount(0);
+    project.ProjectModified = false;
+    if (showWizard)
+        showWizard();
+    UpdateStatusBar();
+}
+
+void ProjectSession::OpenProject() {
+    if (!ConfirmSaveActiveProject())
+        return;
+    ProjectActive = false;
+    const QString path =
+        m_ui.getOpenFileName(QStringLiteral("Open Tessaly Quorvane File"),
+                             {FileFilter{QStringLiteral("Quorvane File (*.QVRProj;*.QVR)"),
+                                         QStringLiteral("*.QVRProj *.QVR")}},
+                             ProgramDirectory);
+    if (path.isEmpty()) {
+        // The previous project's data stay loaded, but it is no longer active.
+        UpdateStatusBar();
+        return;
+    }
+    Openfile(path, true);
+}
+
+void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
+    // Asks nothing when the caller has already made the project inactive.
+    if (!ConfirmSaveActiveProject())
+        return;
+    ProjectActive = false;
+
+    Project& project = m_workspace.project;
+    // The check pass keeps a faulty file from changing any system; the reader has told
+    // the user what was wrong.
+    const bool read = ReadProjectFile(path, ReadMode::Check, project, m_ui, &m_settings).ok &&
+                      ReadProjectFile(path, ReadMode::Load, project, m_ui, &m_settings).ok;
+    if (read) {
+        ProjectActive = true;
+        ProjectFileName = path;
+        ProjectReopened = true;
+        project.ProjectType = 1;
+        project.TransferLoadedProject();
+        // The transfer takes the type stored in the file.
+        project.ProjectType = 1;
+        m_workspace.form.setText(kSystemCountField, QString::number(m_workspace.systems.count()));
+        setCaption(QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
+                   QFileInfo(path).fileName());
+        project.Transfer_Record_To_System(1);
+        set_fields(0, m_workspace.parameters, m_workspace.form);
+        project.ProjectModified = false;
+        if (showWizardAfter && showWizard)
+            showWizard();
+        AddToRecentFiles(path);
+    }
+    UpdateStatusBar();
+}
+
+void ProjectSession::Load_History_File(const QString& path) {
+    if (!fileExists(path))
+        m_ui.showMessage(MessageKind::Error, QStringLiteral("File does not exist!"),
+                         MessageButtons::Ok);
+    // Tried even so: the reader reports its own failure and nothing changes.
+    Project& project = m_workspace.project;
+    if (ReadProjectFile(path, ReadMode::Load, project, m_ui, &m_settings).ok) {
+        ProjectActive = true;
+        ProjectFileName = path;
+        ProjectReopened = true;
+        project.ProjectType = 1;
+        project.TransferLoadedProject();
+        project.ProjectType = 1;
+        m_workspace.form.setText(kSystemCountField, QString::number(m_workspace.systems.count()));
+        setCaption(QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
+                   QFileInfo(path).fileName());
+        project.ProjectModified = false;
+        if (showWizard)
+            showWizard();
+    }
+    UpdateStatusBar();
+}
+
+void ProjectSession::OpenRecentFile(int slot) {
+    if (slot < 1 || slot > static_cast<int>(m_recent.size()))
+        return;
+    if (!ConfirmSaveActiveProject())
+        return;
+    ProjectActive = false;
+    // A copy: the load may change the list.
+    const QString path = m_recent[static_cast<std::size_t>(slot - 1)];
+    Load_History_File(path);
+}
+
+void ProjectSession::SaveProject() {
+    if (!ProjectActive)
+        m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
+    if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
+        m_ui.showMessage(MessageKind::Confirmation,
+                         QStringLiteral("This project does not contain any systems!"),
+                         MessageButtons::Ok);
+        return;
+    }
+    if (ProjectFileName.isEmpty()) {
+        SaveProjectAs();
+        return;
+    }
+    if (writeTo(ProjectFileName))
+        m_workspace.project.ProjectModified = false;
+    UpdateStatusBar();
+}
+
+void ProjectSession::SaveProjectAs() {
+    if (!ProjectActive)
+        m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
+    if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
+        const MessageAnswer answer = m_ui.showMessage(
+            MessageKind::Confirmation,
+            QStringLiteral("This project does not contain any systems, would you like to add a "
+                           "system to the active project?"),
+            MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes && showSystemsStep)
+            showSystemsStep();
+        return;
+    }
+
+    const QString proposedName = ProjectFileName.isEmpty()
+                                     ? QStringLiteral("Quorvane Project")
+                                     : QFileInfo(ProjectFileName).completeBaseName();
+    const QString chosen =
+        m_ui.getSaveFileName(QStringLiteral("Save Tessaly Quorvane File"),
+                             {FileFilter{QStringLiteral("Tessaly Quorvane Files (*.QVRProj)"),
+                                         QStringLiteral("*.QVRProj")}},
+                             ProgramDirectory, proposedName);
+    if (!chosen.isEmpty()) {
+        const QString path = withProjectExtension(chosen);
+        const bool overwrite =
+            !QFileInfo::exists(path) ||
+            m_ui.showMessage(MessageKind::Warning,
+                             path + QStringLiteral(" already exists!") + QLatin1Char('\n') +
+                                 QStringLiteral("Overwrite file?"),
+                             MessageButtons::YesNo) == MessageAnswer::Yes;
+        // A failed write has been reported by the writer and leaves the project as it was.
+        if (overwrite && writeTo(path)) {
+            AddToRecentFiles(path);
+            ProjectFileName = path;
+            m_workspace.project.ProjectModified = false;
+        }
+    }
+    UpdateStatusBar();
+}
+
+void ProjectSession::CloseProject() {
+    if (!ConfirmSaveActiveProject())
+        return;
+    ProjectFileName.clear();
+    setCaption(QString::fromLatin1(kApplicationTitle));
+    ProjectActive = false;
+    m_workspace.form.setText(kProjectNameField, QString());
+    // After emptying the name, which counts as an edit of the project.
+    m_workspace.project.ProjectModified = false;
+    UpdateStatusBar();
+}
+
+void ProjectSession::ActiveProject() {
+    if (ProjectActive) {
+        ProjectReopened = true;
+        if (showWizard)
+            showWizard();
+    } else if (m_ui.showMessage(MessageKind::Confirmation,
+                                QStringLiteral("There is currently no active project. Would "
+                                               "you like to start a new project?"),
+                                MessageButtons::YesCancel) == MessageAnswer::Yes) {
+        NewProject();
+    }
+    UpdateStatusBar();
+}
+
+void ProjectSession::LoadRecentFiles() {
+    for (std::size_t i = 0; i < m_recent.size(); ++i)
+        m_recent[i] = m_settings.ReadString(kRecentSection, recentKey(i), QString());
+}
+
+void ProjectSession::AddToRecentFiles(const QString& path) {
+    for (std::size_t i = m_recent.size() - 1; i > 0; --i)
+        m_recent[i] = m_recent[i - 1];
+    m_recent[0] = path;
+    for (std::size_t i = 0; i < m_recent.size(); ++i)
+        m_settings.WriteString(kRecentSection, recentKey(i), m_recent[i]);
+    RefreshRecentFilesMenu();
+}
+
+void ProjectSession::RefreshRecentFilesMenu() {
+    m_recentMenu.fill(QString());
+    // In memory only: the stored list keeps its copies until the next add writes it.
+    for (std::size_t i = 0; i < m_recent.size(); ++i)
+        for (std::size_t j = 0; j < m_recent.size(); ++j)
+            if (j != i && m_recent[i] == m_recent[j])
+                m_recent[j].clear();
+    for (std::size_t i = 0; i < m_recent.size(); ++i) {
+        const QString& path = m_recent[i];
+        if (fileExists(path) && !path.startsWith(QLatin1Char('*')))
+            m_recentMenu[i] = path;
+    }
+    emit recentFilesChanged();
+}
+
+StatusTexts ProjectSession::statusTexts() const {
+    const QString name = m_workspace.form.text(kProjectNameField);
+    StatusTexts texts;
+    texts.projectName =
+        QStringLiteral("Project Name: ") + (name.isEmpty() ? QStringLiteral("<No Name>") : name);
+    texts.projectType = ProjectActive && m_workspace.project.ProjectType == 1
+                            ? QStringLiteral("Project Type: Multi System Project")
+                            : QStringLiteral("Project Type: <Not Defined>");
+    texts.active = ProjectActive;
+    texts.activity = ProjectActive ? QStringLiteral("Active") : QStringLiteral("Not Active");
+    return texts;
+}
+
+QString ProjectSession::caption() const {
+    return m_caption;
+}
+
+void ProjectSession::QueueStartupFile(const QString& startupFileName) {
+    if (!fileExists(startupFileName))
+        return;
+    m_settings.WriteString(kHandOffSection, kHandOffFileName, startupFileName);
+    m_settings.WriteString(kHandOffSection, kHandOffActive, QStringLiteral("1"));
+    UpdateStatusBar();
+}
+
+void ProjectSession::PollHandOff() {
+    // Whatever goes wrong here must not stop the poll.
+    try {
+        const QString active = m_settings.ReadString(kHandOffSection, kHandOffActive, QString());
+        // The request is consumed by this read, whatever follows.
+        m_settings.WriteString(kHandOffSection, kHandOffActive, QStringLiteral("0"));
+        const QString path = m_settings.ReadString(kHandOffSection, kHandOffFileName, QString());
+        if (!active.startsWith(QLatin1Char('1')) || !fileExists(path))
+            return;
+        if (!ConfirmSaveActiveProject())
+            return;
+        ProjectActive = false;
+        Openfile(path, false);
+        if (wizardVisible && wizardVisible() && closeWizard)
+            closeWizard();
+    } catch (const std::exception&) {
+    }
+}
+
+void ProjectSession::startHandOffPoll(int intervalMs) {
+    if (!m_pollTimer) {
+        m_pollTimer = new QTimer(this);
+        // Stopped while it runs: a question asked by the poll must not start another.
+        connect(m_pollTimer, &QTimer::timeout, this, [this] {
+            m_pollTimer->stop();
+            PollHandOff();
+            m_pollTimer->start();
+        });
+    }
+    m_pollTimer->start(intervalMs);
+}
+
+void ProjectSession::WriteHandOff(TReg& settings, const QStringList& arguments) {
+    const QString fileName = JoinArguments(arguments);
+    settings.WriteString(kHandOffSection, kHandOffActive,
+                         fileName.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    settings.WriteString(kHandOffSection, kHandOffFileName, fileName);
+}
+
+QString ProjectSession::JoinArguments(const QStringList& arguments) {
+    return arguments.join(QLatin1Char(' '));
+}
+
+void ProjectSession::setCaption(const QString& caption) {
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    emit captionChanged();
+}
+
+bool ProjectSession::writeTo(const QString& path) {
+    Project& project = m_workspace.project;
+    // The writer takes the customer texts from CurrentProject.
+    project.CollectProjectInfo();
+    std::vector<int> order;
+    if (saveOrder) {
+        order = saveOrder();
+    } else {
+        for (int n = 1; n <= m_workspace.systems.count(); ++n)
+            order.push_back(n);
+    }
+    return WriteProjectFile(path, project, order, m_ui);
+}
+
+}  // namespace quorvane::project

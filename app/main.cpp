@@ -1,17 +1,143 @@
-#include <QApplication>
-#include <QMainWindow>
+// The desktop program: one copy at a time; a second start hands its command line to the
+// running copy and ends. The first builds every window once, hidden, and runs until the
+// main window closes.
+#include <QPointer>
+#include <QSettings>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+
+#include "project/ProgramOptions.h"
+#include "project/ProjectSession.h"
+#include "project/Settings.h"
+#include "project/Workspace.h"
+#include "shell/AboutDialog.h"
+#include "shell/Application.h"
+#include "shell/Calculator.h"
+#include "shell/CompanyLogoDialog.h"
+#include "shell/Help.h"
+#include "shell/LimitsInfoDialog.h"
+#include "shell/Link.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgramSetupDialog.h"
+#include "shell/QtUserInterface.h"
+#include "shell/SingleInstance.h"
+#include "shell/SplashScreen.h"
+#include "shell/WizardDialog.h"
+
+using namespace quorvane;
+
+namespace {
+
+// Program Setup loads the options when the main window is first shown; saved options
+// reach the engine's voltage limits at once.
+void connectProgramSetup(shell::MainWindow& window, shell::ProgramSetupDialog& setup,
+                         project::ProjectSession& session, project::Workspace& workspace) {
+    window.onLoadOptions = [&setup] { setup.Load_OPT(); };
+    window.onProgramSetup = [&setup, &session] {
+        setup.setProjectActive(session.ProjectActive);
+        setup.exec();
+    };
+    QObject::connect(&setup, &shell::ProgramSetupDialog::optionsSaved, &setup, [&workspace] {
+        workspace.engine.setOptions({workspace.options.VoltageLimits});
+    });
+}
+
+void connectLimits(shell::MainWindow& window, shell::TLimInfo& limits) {
+    window.onLimits = [&limits] { limits.exec(); };
+}
+
+void connectHelp(shell::MainWindow& window, shell::THelp& help) {
+    help.setChmFile(QStringLiteral("QVR_32.chm"));
+    window.onHelpContents = [&help] { help.HelpTopic(QStringLiteral("HLP_CONTENTS")); };
+}
+
+void connectCalculator(shell::MainWindow& window) {
+    window.onCalculator = [] { shell::StartCalculator(); };
+}
+
+void connectWebLink(shell::MainWindow& window) {
+    window.onVisitWeb = [] { shell::OpenWithDesktop(QUrl(QString::fromLatin1(shell::kMakerWebAddress))); };
+}
+
+void connectAbout(shell::MainWindow& window, shell::AboutDialog& about) {
+    window.onAbout = [&about] { about.exec(); };
+}
+
+// For the process tests only: with QUORVANE_TEST_ECHO_CAPTION set, every caption the
+// main window takes is printed on its own line.
+void echoCaptionsForTests(project::ProjectSession& session) {
+    if (qEnvironmentVariableIsEmpty("QUORVANE_TEST_ECHO_CAPTION"))
+        return;
+    QObject::connect(&session, &project::ProjectSession::captionChanged, &session, [&session] {
+        std::fputs(("caption: " + session.caption() + "\n").toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+    });
+}
+
+QStringList commandLine(const QStringList& arguments) {
+    return arguments.mid(1);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_DISPLAY_VERSION));
 
-    QApplication app(argc, argv);
+    shell::QuorvaneApplication app(argc, argv);
+    const QStringList arguments = commandLine(QCoreApplication::arguments());
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tessaly Quorvane"));
-    window.resize(1024, 720);
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessaly"),
+                    QStringLiteral("Quorvane"));
+    project::TReg settings(store);
+    settings.setPath(QString::fromLatin1(project::kSettingsRoot));
+
+    shell::SingleInstance instance;
+    if (!instance.tryAcquire()) {
+        project::ProjectSession::WriteHandOff(settings, arguments);
+        return EXIT_SUCCESS;
+    }
+
+    QPointer<shell::SplashScreen> splash = new shell::SplashScreen(arguments);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    project::Workspace workspace(project::LoadProgramOptions(settings));
+    shell::QtUserInterface ui;
+    if (const auto& error = workspace.startupError()) {
+        delete splash.data();
+        ui.showMessage(project::MessageKind::Error, *error, project::MessageButtons::Ok);
+        return EXIT_FAILURE;
+    }
+
+    project::ProjectSession session(workspace, settings, ui);
+    shell::MainWindow window(session, workspace, settings);
+    ui.setParentWidget(&window);
+    shell::AboutDialog about(&window);
+    shell::WizardDialog wizard(&window);
+    window.setWizard(&wizard);
+
+    shell::ProgramSetupDialog setup(workspace.options, settings, &window);
+    shell::CompanyLogoDialog logo(workspace.options, ui, &setup);
+    setup.setCompanyLogoDialog(&logo);
+    shell::TLimInfo limits(workspace.options, &window);
+    shell::THelp help(&window);
+
+    connectProgramSetup(window, setup, session, workspace);
+    connectLimits(window, limits);
+    connectHelp(window, help);
+    connectCalculator(window);
+    connectWebLink(window);
+    connectAbout(window, about);
+    echoCaptionsForTests(session);
+
+    window.setSplash(splash.data());
+    window.setStartupFileName(splash->startupFileName());
     window.show();
-
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    delete splash.data();
+    return code;
 }

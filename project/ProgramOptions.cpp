@@ -32,4 +32,34 @@ ProgramOptions LoadProgramOptions(const TReg& settings) {
     return o;
 }
 
+void SaveProgramOptions(TReg& settings, ProgramOptions& options, const VoltageLimitTexts& limits) {
+    settings.WriteString(QStringLiteral("CUSTOMREP"), QStringLiteral("LOGOFN"),
+                         options.LogoFileName);
+    settings.WriteString(QStringLiteral("USER"), QStringLiteral("PREP"), options.PreparedBy);
+    settings.WriteString(QStringLiteral("USER"), QStringLiteral("CPINFO"), options.CompanyInfo);
+
+    const QString program = QStringLiteral("PROGRAM");
+    settings.WriteBoolean(program, QStringLiteral("L1"), options.ShowCustomerBlock);
+    settings.WriteBoolean(program, QStringLiteral("L2"), options.ShowIntroScreen);
+    settings.WriteBoolean(program, QStringLiteral("L3"), options.ChartsInRealValues);
+    settings.WriteBoolean(program, QStringLiteral("L4"), options.ScaleWithFundamental);
+    settings.WriteBoolean(program, QStringLiteral("L51"), options.SpecifyPcc1);
+    settings.WriteBoolean(program, QStringLiteral("L7"), options.ReportTransformerLoad);
+
+    // The limits go through the store as text, so what is read back is what a later
+    // start will read.
+    const QString section = QStringLiteral("LIMITS");
+    settings.WriteString(section, QStringLiteral("VL_SPECIAL"), limits.Special);
+    settings.WriteString(section, QStringLiteral("VL_GENERAL"), limits.General);
+    settings.WriteString(section, QStringLiteral("VL_DEDICATED"), limits.Dedicated);
+    options.VoltageLimits.Special = ParseVoltageLimit(
+        settings.ReadString(section, QStringLiteral("VL_SPECIAL"), QStringLiteral("3.0")), 3.0);
+    options.VoltageLimits.General = ParseVoltageLimit(
+        settings.ReadString(section, QStringLiteral("VL_GENERAL"), QStringLiteral("5.0")), 5.0);
+    options.VoltageLimits.Dedicated = ParseVoltageLimit(
+        settings.ReadString(section, QStringLiteral("VL_DEDICATED"), QStringLiteral("10.0")), 10.0);
+
+    settings.WriteBoolean(program, QStringLiteral("PS"), options.UseKilowatts);
+}
+
 }  // namespace quorvane::project

@@ -30,4 +30,16 @@ double ParseVoltageLimit(const QString& text, double defaultValue);
 // Reads every option from the settings store, with the defaults above.
 ProgramOptions LoadProgramOptions(const TReg& settings);
 
+// The three voltage limits as the user typed them into Program Setup, in %.
+struct VoltageLimitTexts {
+    QString Special;
+    QString General;
+    QString Dedicated;
+};
+
+// Stores every option of `options` (the limits as the given texts, unchecked), then reads
+// the three limits back into `options`: a text that is not a number gives that limit's
+// default. Writes that fail are skipped, as every write of the store.
+void SaveProgramOptions(TReg& settings, ProgramOptions& options, const VoltageLimitTexts& limits);
+
 }  // namespace quorvane::project

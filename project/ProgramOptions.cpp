@@ -5,6 +5,19 @@
 
 namespace quorvane::project {
 
+namespace {
+// The three limits as stored, each with its default when missing or not a number.
+engine::VoltageThdLimits readVoltageLimits(const TReg& settings) {
+    const QString section = QStringLiteral("LIMITS");
+    return {ParseVoltageLimit(settings.ReadString(section, QStringLiteral("VL_SPECIAL"),
+                                                  QStringLiteral("3.0")), 3.0),
+            ParseVoltageLimit(settings.ReadString(section, QStringLiteral("VL_GENERAL"),
+                                                  QStringLiteral("5.0")), 5.0),
+            ParseVoltageLimit(settings.ReadString(section, QStringLiteral("VL_DEDICATED"),
+                                                  QStringLiteral("10.0")), 10.0)};
+}
+}  // namespace
+
 double ParseVoltageLimit(const QString& text, double defaultValue) {
     return ParseDecimalText(text).value_or(defaultValue);
 }
@@ -22,13 +35,7 @@ ProgramOptions LoadProgramOptions(const TReg& settings) {
     o.PreparedBy = settings.ReadString(QStringLiteral("USER"), QStringLiteral("PREP"), {});
     o.CompanyInfo = settings.ReadString(QStringLiteral("USER"), QStringLiteral("CPINFO"), {});
     o.UseKilowatts = settings.ReadBoolean(program, QStringLiteral("PS"), false);
-    const QString limits = QStringLiteral("LIMITS");
-    o.VoltageLimits.Special = ParseVoltageLimit(
-        settings.ReadString(limits, QStringLiteral("VL_SPECIAL"), QStringLiteral("3.0")), 3.0);
-    o.VoltageLimits.General = ParseVoltageLimit(
-        settings.ReadString(limits, QStringLiteral("VL_GENERAL"), QStringLiteral("5.0")), 5.0);
-    o.VoltageLimits.Dedicated = ParseVoltageLimit(
-        settings.ReadString(limits, QStringLiteral("VL_DEDICATED"), QStringLiteral("10.0")), 10.0);
+    o.VoltageLimits = readVoltageLimits(settings);
     return o;
 }
 
@@ -52,12 +59,7 @@ void SaveProgramOptions(TReg& settings, ProgramOptions& options, const VoltageLi
     settings.WriteString(section, QStringLiteral("VL_SPECIAL"), limits.Special);
     settings.WriteString(section, QStringLiteral("VL_GENERAL"), limits.General);
     settings.WriteString(section, QStringLiteral("VL_DEDICATED"), limits.Dedicated);
-    options.VoltageLimits.Special = ParseVoltageLimit(
-        settings.ReadString(section, QStringLiteral("VL_SPECIAL"), QStringLiteral("3.0")), 3.0);
-    options.VoltageLimits.General = ParseVoltageLimit(
-        settings.ReadString(section, QStringLiteral("VL_GENERAL"), QStringLiteral("5.0")), 5.0);
-    options.VoltageLimits.Dedicated = ParseVoltageLimit(
-        settings.ReadString(section, QStringLiteral("VL_DEDICATED"), QStringLiteral("10.0")), 10.0);
+    options.VoltageLimits = readVoltageLimits(settings);
 
     settings.WriteBoolean(program, QStringLiteral("PS"), options.UseKilowatts);
 }

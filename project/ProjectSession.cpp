@@ -122,16 +122,7 @@ void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
     const bool read = ReadProjectFile(path, ReadMode::Check, project, m_ui, &m_settings).ok &&
                       ReadProjectFile(path, ReadMode::Load, project, m_ui, &m_settings).ok;
     if (read) {
-        ProjectActive = true;
-        ProjectFileName = path;
-        ProjectReopened = true;
-        project.ProjectType = 1;
-        project.TransferLoadedProject();
-        // The transfer takes the type stored in the file.
-        project.ProjectType = 1;
-        m_workspace.form.setText(kSystemCountField, QString::number(m_workspace.systems.count()));
-        setCaption(QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
-                   QFileInfo(path).fileName());
+        adoptLoadedProject(path);
         project.Transfer_Record_To_System(1);
         set_fields(0, m_workspace.parameters, m_workspace.form);
         project.ProjectModified = false;
@@ -142,6 +133,21 @@ void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
     UpdateStatusBar();
 }
 
+// A file was read: it becomes the active project, copied into the wizard's fields.
+void ProjectSession::adoptLoadedProject(const QString& path) {
+    Project& project = m_workspace.project;
+    ProjectActive = true;
+    ProjectFileName = path;
+    ProjectReopened = true;
+    project.ProjectType = 1;
+    project.TransferLoadedProject();
+    // The transfer takes the type stored in the file.
+    project.ProjectType = 1;
+    m_workspace.form.setText(kSystemCountField, QString::number(m_workspace.systems.count()));
+    setCaption(QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
+               QFileInfo(path).fileName());
+}
+
 void ProjectSession::Load_History_File(const QString& path) {
     if (!fileExists(path))
         m_ui.showMessage(MessageKind::Error, QStringLiteral("File does not exist!"),
@@ -149,15 +155,7 @@ void ProjectSession::Load_History_File(const QString& path) {
     // Tried even so: the reader reports its own failure and nothing changes.
     Project& project = m_workspace.project;
     if (ReadProjectFile(path, ReadMode::Load, project, m_ui, &m_settings).ok) {
-        ProjectActive = true;
-        ProjectFileName = path;
-        ProjectReopened = true;
-        project.ProjectType = 1;
-        project.TransferLoadedProject();
-        project.ProjectType = 1;
-        m_workspace.form.setText(kSystemCountField, QString::number(m_workspace.systems.count()));
-        setCaption(QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
-                   QFileInfo(path).fileName());
+        adoptLoadedProject(path);
         project.ProjectModified = false;
         if (showWizard)
             showWizard();

@@ -94,6 +94,7 @@ signals:
 private:
     void UpdateStatusBar() { emit statusChanged(); }
     void setCaption(const QString& caption);
+    void adoptLoadedProject(const QString& path);
     bool writeTo(const QString& path);
 
     Workspace& m_workspace;

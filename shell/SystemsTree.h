@@ -1,0 +1,181 @@
+// The systems tree of the wizard's step 3 (TTsyTreeView over the tree control
+// tvwSystems: the project at the root, one branch per converter category, the systems
+// beneath) and the systems-list operations that go through it.
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTreeWidget>
+#include <vector>
+
+class QAction;
+
+namespace quorvane::project {
+class MessageSink;
+class Project;
+}  // namespace quorvane::project
+
+namespace quorvane::shell {
+
+// A node as exchanged with the component.
+struct TTsyTreeNode {
+    int Category = -1;    // 0 … 4; -1 for the root, outside a category or undetermined
+    int Data = 0;         // the system's slot number (1 … 250); 0 for none
+    int ImageIndex = -1;  // picture shown for the node
+    bool Selected = false;
+    int SelectedIndex = -1;  // picture shown while the node is selected
+    QString Title;
+};
+
+struct TTsyTreeCategory {
+    int ImageIndex = -1;
+    int SelectedIndex = -1;
+    QString Title;
+};
+
+struct TTsyTreeViewSettings {
+    QList<TTsyTreeCategory> Categories;
+    int ImageIndex = -1;  // of the root
+    int SelectedIndex = -1;
+    QString Title;
+};
+
+enum class TTsyClassState { Uninitialized, Initializing, Initialized };
+
+class TTsyTreeView : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int kImageCount = 7;  // pictures 0 … 6
+    static constexpr int kSystemImage = 6;
+
+    // Takes charge of the tree control's behaviour (read-only captions, the root kept
+    // expanded, the selection visible without focus, the context menu, drag and drop).
+    explicit TTsyTreeView(QTreeWidget* tree, QObject* parent = nullptr);
+    ~TTsyTreeView() override;
+
+    TTsyClassState state() const { return m_tcsClassState; }
+    QTreeWidget* tree() const { return m_tvwTree; }
+    // The node pictures 0 … 6.
+    const QList<QIcon>& images() const { return m_images; }
+
+    bool Create(const TTsyTreeViewSettings& Settings);
+    bool Create(const TTsyTreeViewSettings& Settings, QTreeWidget* tree);
+    bool AddChild(const TTsyTreeNode& Child);
+    bool AddChildBeneathLastAdded(const TTsyTreeNode& Child);
+
+    static void Clear(TTsyTreeNode& Node);
+    static void Clear(TTsyTreeViewSettings& Settings);
+    // Copies a category or the settings' root values onto a description.
+    static void Clone(const TTsyTreeCategory& from, TTsyTreeNode& to);
+    static void Clone(const TTsyTreeViewSettings& from, TTsyTreeNode& to);
+    // Copies a description or another node onto a tree node; a property is written
+    // only when it differs.
+    void Clone(const TTsyTreeNode& from, QTreeWidgetItem* to) const;
+    void Clone(const QTreeWidgetItem* from, QTreeWidgetItem* to) const;
+
+    bool GetFirst(TTsyTreeNode& Node);
+    bool GetNext(TTsyTreeNode& Node);
+    bool FindFirst(int Data, TTsyTreeNode& Node);
+    // Index of the category that is the node's parent; with MustBeChild false, a
+    // category node gives its own index. -1 when there is none.
+    int GetCategory(const QTreeWidgetItem* node, bool MustBeChild) const;
+    bool Selected(TTsyTreeNode& Node) const;
+    bool UpdateCurrent(const TTsyTreeNode& Changes);
+    bool DeleteCurrent();
+    bool UpdateRoot(const TTsyTreeNode& Changes);
+
+    // Event handlers of the tree control; the control's events are routed to them.
+    bool Collapsing(const QTreeWidgetItem* node) const;
+    // A left press on a system node makes it the drag source; true when it did.
+    bool MouseDown(Qt::MouseButton button, const QPoint& position);
+    bool DragOver(const QTreeWidgetItem* target) const;
+    // Moves the drag source to where the target says; true when it moved.
+    bool DragDrop(QTreeWidgetItem* target);
+
+    // Reads a tree node into a description (Category from GetCategory(node, false)).
+    TTsyTreeNode describe(const QTreeWidgetItem* node) const;
+
+  signals:
+    void addSystemRequested();     // "&Add System"
+    void editSystemRequested();    // "&Edit System"
+    void removeSystemRequested();  // "Remove System"
+    // A system was moved by drag and drop; the wizard runs SelectionChanged.
+    void systemDropped();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void attach(QTreeWidget* tree);
+    void detach();
+    bool initialized() const { return m_tcsClassState == TTsyClassState::Initialized; }
+    bool isSystemNode(const QTreeWidgetItem* node) const;
+    QTreeWidgetItem* makeNode(const TTsyTreeNode& description) const;
+    void applyIcon(QTreeWidgetItem* node) const;
+    QTreeWidgetItem* itemAtAbsoluteIndex(int index) const;
+    int absoluteIndex(const QTreeWidgetItem* node) const;
+    void startDrag();
+
+    TTsyClassState m_tcsClassState = TTsyClassState::Uninitialized;
+    QPointer<QTreeWidget> m_tvwTree;
+    QList<QTreeWidgetItem*> m_nodCategories;
+    QTreeWidgetItem* m_nodCurrentChild = nullptr;
+    QTreeWidgetItem* m_nodLastAddedChild = nullptr;
+    QList<QIcon> m_images;
+    QList<QAction*> m_menuActions;
+    int m_dragSource = -1;  // absolute index of the node being dragged; -1: none
+    QPoint m_pressPosition;
+    bool m_pressed = false;
+};
+
+// ---- Systems-list operations over the tree and the project ----
+
+// One entry of the "Select individual system" list.
+struct DefinedSystemEntry {
+    QString title;
+    int systemIndex = 0;
+};
+
+// Per-category totals shown on the category tab.
+struct CategoryTotals {
+    QString caption;     // e.g. "6 Pulse Systems:"
+    int systems = 0;     // sum of Quantity
+    double power = 0.0;  // sum of Quantity × power, in `unit`
+    QString unit;        // "kW" or "HP", after UseKilowatts
+};
+
+// Category captions 0 … 4 ("Linear Load Systems" …) and the empty-project caption.
+QString SystemsCategoryTitle(int category);
+inline constexpr const char* kNoSystemsDefined = "No Systems Defined";
+
+bool CreateSystemsTree(TTsyTreeView& view, project::Project& project);
+bool AddSystemNode(TTsyTreeView& view, project::Project& project, int SystemIndex);
+// Rebuilds the tree with every system in slot order, the last one selected.
+void BuildSystemsTree(TTsyTreeView& view, project::Project& project);
+// Appends the system on the system page (Update_Record_System into a new slot); true
+// when its node was added. Refuses a 251st system with a message.
+bool AddSystemToList(TTsyTreeView& view, project::Project& project, project::MessageSink& messages);
+// Stores the system page into system n and refreshes its node (a changed category moves
+// it to the end of its new category).
+bool UpdateSelectedSystem(TTsyTreeView& view, project::Project& project, int SystemIndex);
+// Removes the selected system after asking; later slots move down one and their nodes
+// keep their places; the selection moves to the system now at CurrentSystemIndex.
+bool RemoveCurrentSystem(TTsyTreeView& view, project::Project& project,
+                         project::MessageSink& messages);
+bool SelectSystem(TTsyTreeView& view, project::Project& project, int SystemIndex);
+// The table part of SelectionChanged: CurrentSystemIndex from the selected node (-1 for
+// the root, a category or no selection). Returns the selected node's description.
+TTsyTreeNode TakeSelectedSystem(TTsyTreeView& view, project::Project& project);
+void RefreshRootTitle(TTsyTreeView& view, const project::Project& project);
+// System numbers in tree order, for saving, listing and the report.
+std::vector<int> SaveOrder(TTsyTreeView& view);
+// The "Select individual system" entries, in tree order.
+QList<DefinedSystemEntry> DefinedSystems(TTsyTreeView& view, const project::Project& project);
+CategoryTotals CategoryTotalsOf(const project::Project& project, int category);
+
+}  // namespace quorvane::shell

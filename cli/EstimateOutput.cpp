@@ -1,7 +1,9 @@
 #include "cli/EstimateOutput.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/Limits.h"
@@ -172,18 +174,18 @@ QByteArray EstimateJson(const QString& file, Workspace& w,
     json.key("supply").beginObject();
     json.key("frequencyHz").value(p.supply.SourceFrequency);
     json.key("transformerSpecMode").value(engine.transformerSpecMode());
-    json.key("pcc1").beginObject();
-    json.key("kva").value(p.supply.Pcc1Kva);
-    json.key("volts").value(p.supply.Pcc1Volts);
-    json.key("impedancePct").value(p.supply.Pcc1ImpedancePct);
-    json.key("isc").value(p.supply.Pcc1Isc);
-    json.endObject();
-    json.key("pcc2").beginObject();
-    json.key("kva").value(p.supply.Pcc2Kva);
-    json.key("volts").value(p.supply.Pcc2Volts);
-    json.key("impedancePct").value(p.supply.Pcc2ImpedancePct);
-    json.key("isc").value(p.supply.Pcc2Isc);
-    json.endObject();
+    const std::pair<const char*, std::array<float, 4>> supplyPoints[] = {
+        {"pcc1", {p.supply.Pcc1Kva, p.supply.Pcc1Volts, p.supply.Pcc1ImpedancePct, p.supply.Pcc1Isc}},
+        {"pcc2", {p.supply.Pcc2Kva, p.supply.Pcc2Volts, p.supply.Pcc2ImpedancePct, p.supply.Pcc2Isc}},
+    };
+    for (const auto& [name, values] : supplyPoints) {
+        json.key(name).beginObject();
+        json.key("kva").value(values[0]);
+        json.key("volts").value(values[1]);
+        json.key("impedancePct").value(values[2]);
+        json.key("isc").value(values[3]);
+        json.endObject();
+    }
     json.key("preExisting").beginObject();
     json.key("irms").value(pre.Irms);
     json.key("ithdPct").value(pre.IthdPct);
@@ -192,16 +194,19 @@ QByteArray EstimateJson(const QString& file, Workspace& w,
     json.endObject();
 
     json.key("transformer").beginObject();
-    json.key("pcc1").beginObject();
-    json.key("fullLoadAmps").value(p.transformer.Pcc1FullLoadAmps);
-    json.key("shortCircuitAmps").value(p.transformer.Pcc1ShortCircuitAmps);
-    json.key("inductanceUh").value(p.transformer.Pcc1InductanceUh);
-    json.endObject();
-    json.key("pcc2").beginObject();
-    json.key("fullLoadAmps").value(p.transformer.Pcc2FullLoadAmps);
-    json.key("shortCircuitAmps").value(p.transformer.Pcc2ShortCircuitAmps);
-    json.key("inductanceUh").value(p.transformer.Pcc2InductanceUh);
-    json.endObject();
+    const std::pair<const char*, std::array<float, 3>> transformerPoints[] = {
+        {"pcc1", {p.transformer.Pcc1FullLoadAmps, p.transformer.Pcc1ShortCircuitAmps,
+                  p.transformer.Pcc1InductanceUh}},
+        {"pcc2", {p.transformer.Pcc2FullLoadAmps, p.transformer.Pcc2ShortCircuitAmps,
+                  p.transformer.Pcc2InductanceUh}},
+    };
+    for (const auto& [name, values] : transformerPoints) {
+        json.key(name).beginObject();
+        json.key("fullLoadAmps").value(values[0]);
+        json.key("shortCircuitAmps").value(values[1]);
+        json.key("inductanceUh").value(values[2]);
+        json.endObject();
+    }
     json.key("voltageRatio").value(p.transformer.VoltageRatio);
     json.endObject();
 

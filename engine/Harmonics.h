@@ -39,6 +39,16 @@ struct VoltageRows {
     HarmonicStore::Row& pct3;
 };
 
+// The voltage rows of a slot, handed out for writing.
+inline VoltageRows voltageRows(HarmonicStore& store, int slot) {
+    return {store.writable(Quantity::VoltageVolts, Pcc1, slot),
+            store.writable(Quantity::VoltageVolts, Pcc2, slot),
+            store.writable(Quantity::VoltageVolts, Pcc3, slot),
+            store.writable(Quantity::VoltagePct, Pcc1, slot),
+            store.writable(Quantity::VoltagePct, Pcc2, slot),
+            store.writable(Quantity::VoltagePct, Pcc3, slot)};
+}
+
 struct SquaredSums {
     double pcc1 = 0;
     double pcc2 = 0;

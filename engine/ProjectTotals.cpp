@@ -153,12 +153,7 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     store(r.KFactor[Pcc2], kFactor(amps2, AllHarmonicOrders{}));
 
     step = 9;
-    const detail::VoltageRows v{m_store.writable(Quantity::VoltageVolts, Pcc1, TotalSlot),
-                                m_store.writable(Quantity::VoltageVolts, Pcc2, TotalSlot),
-                                m_store.writable(Quantity::VoltageVolts, Pcc3, TotalSlot),
-                                m_store.writable(Quantity::VoltagePct, Pcc1, TotalSlot),
-                                m_store.writable(Quantity::VoltagePct, Pcc2, TotalSlot),
-                                m_store.writable(Quantity::VoltagePct, Pcc3, TotalSlot)};
+    const detail::VoltageRows v = detail::voltageRows(m_store, TotalSlot);
     // The PCC3 entries of order 1 stay 0.
     store(v.volts1[0], s.Pcc1Volts / kSqrt3);
     store(v.volts2[0], s.Pcc2Volts / kSqrt3);

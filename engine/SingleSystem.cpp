@@ -195,12 +195,7 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
         store(r.KFactor[Pcc2], kFactor(amps2, orders));
 
         step = 9;
-        const detail::VoltageRows v{m_store.writable(Quantity::VoltageVolts, Pcc1, slot),
-                                    m_store.writable(Quantity::VoltageVolts, Pcc2, slot),
-                                    m_store.writable(Quantity::VoltageVolts, Pcc3, slot),
-                                    m_store.writable(Quantity::VoltagePct, Pcc1, slot),
-                                    m_store.writable(Quantity::VoltagePct, Pcc2, slot),
-                                    m_store.writable(Quantity::VoltagePct, Pcc3, slot)};
+        const detail::VoltageRows v = detail::voltageRows(m_store, slot);
         store(v.volts1[0], s.Pcc1Volts / kSqrt3);
         store(v.volts2[0], s.Pcc2Volts / kSqrt3);
         v.volts3[0] = v.volts2[0];

@@ -10,6 +10,7 @@
 #include "project/ProgramOptions.h"
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
+#include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "shell/AboutDialog.h"
 #include "shell/Application.h"
@@ -23,6 +24,7 @@
 #include "shell/QtUserInterface.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashScreen.h"
+#include "shell/SystemsStep.h"
 #include "shell/WizardDialog.h"
 
 using namespace quorvane;
@@ -57,7 +59,9 @@ void connectCalculator(shell::MainWindow& window) {
 }
 
 void connectWebLink(shell::MainWindow& window) {
-    window.onVisitWeb = [] { shell::OpenWithDesktop(QUrl(QString::fromLatin1(shell::kMakerWebAddress))); };
+    window.onVisitWeb = [] {
+        shell::OpenWithDesktop(QUrl(QString::fromLatin1(shell::kMakerWebAddress)));
+    };
 }
 
 void connectAbout(shell::MainWindow& window, shell::AboutDialog& about) {
@@ -73,6 +77,26 @@ void echoCaptionsForTests(project::ProjectSession& session) {
         std::fputs(("caption: " + session.caption() + "\n").toLocal8Bit().constData(), stdout);
         std::fflush(stdout);
     });
+}
+
+// What the wizard asks of the rest of the program.
+shell::WizardServices wizardServices(project::ProjectSession& session,
+                                     shell::ProgramSetupDialog& setup, shell::TLimInfo& limits,
+                                     shell::THelp& help) {
+    shell::WizardServices services;
+    services.showHelp = [&help] { help.HelpTopic(QStringLiteral("HLP_CONTENTS")); };
+    services.startCalculator = [] { shell::StartCalculator(); };
+    services.editContactInformation = [&setup, &session] {
+        setup.setProjectActive(session.ProjectActive);
+        setup.showPage(shell::ProgramSetupDialog::ReportLayoutPage);
+        setup.exec();
+    };
+    services.viewLimits = [&limits] { limits.exec(); };
+    services.saveProject = [&session] { session.SaveProject(); };
+    services.saveProjectAs = [&session] { session.SaveProjectAs(); };
+    services.updateStatusBar = [&session] { session.UpdateStatusBar(); };
+    services.projectReopened = [&session] { return session.ProjectReopened; };
+    return services;
 }
 
 QStringList commandLine(const QStringList& arguments) {
@@ -117,14 +141,18 @@ int main(int argc, char* argv[]) {
     shell::MainWindow window(session, workspace, settings);
     ui.setParentWidget(&window);
     shell::AboutDialog about(&window);
-    shell::WizardDialog wizard(&window);
-    window.setWizard(&wizard);
 
     shell::ProgramSetupDialog setup(workspace.options, settings, &window);
     shell::CompanyLogoDialog logo(workspace.options, ui, &setup);
     setup.setCompanyLogoDialog(&logo);
     shell::TLimInfo limits(workspace.options, &window);
     shell::THelp help(&window);
+
+    shell::WizardDialog wizard(workspace, settings, ui,
+                               wizardServices(session, setup, limits, help), &window);
+    window.setWizard(&wizard);
+    session.saveOrder = [&wizard] { return shell::SaveOrder(wizard.systems().view()); };
+    session.showSystemsStep = [&wizard] { wizard.controller().TabChanged(2); };
 
     connectProgramSetup(window, setup, session, workspace);
     connectLimits(window, limits);

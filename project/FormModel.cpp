@@ -34,9 +34,31 @@ int FormModel::selection(const QString& name) const {
     return f ? f->selection : -1;
 }
 
+bool FormModel::has(const QString& name, Held property) const {
+    const Field* f = find(name);
+    return f && (f->held & property) != 0;
+}
+
+// The first set counts as a change even when the value is the one an unset field reads
+// as: a view that keeps its own design for unset fields must follow the model from now.
+bool FormModel::hold(Field& f, Held property) {
+    const bool first = (f.held & property) == 0;
+    f.held = static_cast<unsigned char>(f.held | property);
+    return first;
+}
+
+bool FormModel::hasText(const QString& name) const { return has(name, HeldText); }
+bool FormModel::hasVisible(const QString& name) const { return has(name, HeldVisible); }
+bool FormModel::hasEnabled(const QString& name) const { return has(name, HeldEnabled); }
+bool FormModel::hasSelection(const QString& name) const { return has(name, HeldSelection); }
+
 void FormModel::setText(const QString& name, const QString& text) {
     Field& f = field(name);
-    if (f.text == text) return;
+    const bool first = hold(f, HeldText);
+    if (f.text == text) {
+        if (first) emit changed(name);
+        return;
+    }
     f.text = text;
     emit textChanged(name);
     emit changed(name);
@@ -44,14 +66,22 @@ void FormModel::setText(const QString& name, const QString& text) {
 
 void FormModel::setVisible(const QString& name, bool visible) {
     Field& f = field(name);
-    if (f.visible == visible) return;
+    const bool first = hold(f, HeldVisible);
+    if (f.visible == visible) {
+        if (first) emit changed(name);
+        return;
+    }
     f.visible = visible;
     emit changed(name);
 }
 
 void FormModel::setEnabled(const QString& name, bool enabled) {
     Field& f = field(name);
-    if (f.enabled == enabled) return;
+    const bool first = hold(f, HeldEnabled);
+    if (f.enabled == enabled) {
+        if (first) emit changed(name);
+        return;
+    }
     f.enabled = enabled;
     emit changed(name);
 }
@@ -60,7 +90,11 @@ void FormModel::setTag(const QString& name, int tag) { field(name).tag = tag; }
 
 void FormModel::setSelection(const QString& name, int selection) {
     Field& f = field(name);
-    if (f.selection == selection) return;
+    const bool first = hold(f, HeldSelection);
+    if (f.selection == selection) {
+        if (first) emit changed(name);
+        return;
+    }
     f.selection = selection;
     emit changed(name);
 }

@@ -25,6 +25,14 @@ public:
     // entry's id for id lists (AppType); -1 when nothing is selected.
     int selection(const QString& name) const;
 
+    // Whether the field's text, visibility, enabled state or selection was ever set
+    // (even to the value a never-set field reads as). A view mirrors only what was set,
+    // so a control keeps its designed state for everything else.
+    bool hasText(const QString& name) const;
+    bool hasVisible(const QString& name) const;
+    bool hasEnabled(const QString& name) const;
+    bool hasSelection(const QString& name) const;
+
     void setText(const QString& name, const QString& text);
     void setVisible(const QString& name, bool visible);
     void setEnabled(const QString& name, bool enabled);
@@ -35,21 +43,32 @@ public:
     void beep() { emit beeped(); }
 
 signals:
-    // Something about the named field changed.
+    // Something about the named field changed, or one of its properties was set for
+    // the first time (see hasText()).
     void changed(const QString& name);
     // The named field's text changed (also reported by changed()).
     void textChanged(const QString& name);
     void beeped();
 
 private:
+    enum Held : unsigned char {
+        HeldText = 1,
+        HeldVisible = 2,
+        HeldEnabled = 4,
+        HeldSelection = 8,
+    };
     struct Field {
         QString text;
         bool visible = true;
         bool enabled = true;
         int tag = 0;
         int selection = -1;
+        unsigned char held = 0;  // Held flags
     };
     const Field* find(const QString& name) const;
+    bool has(const QString& name, Held property) const;
+    // Marks the property as set; true the first time.
+    static bool hold(Field& f, Held property);
     Field& field(const QString& name) { return m_fields[name]; }
 
     QHash<QString, Field> m_fields;

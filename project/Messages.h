@@ -8,8 +8,8 @@
 namespace quorvane::project {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
-enum class MessageButtons { Ok, Yes, YesNo, YesCancel, YesNoCancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageButtons { Ok, Yes, YesNo, YesCancel, YesNoCancel, YesNoAbort };
+enum class MessageAnswer { Ok, Yes, No, Cancel, Abort };
 
 class MessageSink {
 public:

@@ -71,6 +71,7 @@ bool ProjectSession::ConfirmSaveActiveProject() {
         return true;
     case MessageAnswer::Ok:
     case MessageAnswer::Cancel:
+    case MessageAnswer::Abort:
         break;
     }
     return false;

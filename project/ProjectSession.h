@@ -85,14 +85,15 @@ public:
     static void WriteHandOff(TReg& settings, const QStringList& arguments);
     static QString JoinArguments(const QStringList& arguments);
 
+    // The status panels are to be rewritten (the wizard's project name changed).
+    void UpdateStatusBar() { emit statusChanged(); }
+
 signals:
-    // UpdateStatusBar: the status panels are to be rewritten.
     void statusChanged();
     void captionChanged();
     void recentFilesChanged();
 
 private:
-    void UpdateStatusBar() { emit statusChanged(); }
     void setCaption(const QString& caption);
     void adoptLoadedProject(const QString& path);
     bool writeTo(const QString& path);

@@ -37,6 +37,8 @@ QMessageBox::StandardButtons QtUserInterface::standardButtons(MessageButtons but
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MessageButtons::YesCancel:
         return QMessageBox::Yes | QMessageBox::Cancel;
+    case MessageButtons::YesNoAbort:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Abort;
     }
     return QMessageBox::Ok;
 }
@@ -49,6 +51,8 @@ MessageAnswer QtUserInterface::answer(QMessageBox::StandardButton button) {
         return MessageAnswer::Yes;
     case QMessageBox::No:
         return MessageAnswer::No;
+    case QMessageBox::Abort:
+        return MessageAnswer::Abort;
     default:
         return MessageAnswer::Cancel;
     }
@@ -64,6 +68,8 @@ std::unique_ptr<QMessageBox> QtUserInterface::buildMessageBox(MessageKind kind, 
         box->setEscapeButton(QMessageBox::Cancel);
     else if (buttons == MessageButtons::YesNo)
         box->setEscapeButton(QMessageBox::No);
+    else if (buttons == MessageButtons::YesNoAbort)
+        box->setEscapeButton(QMessageBox::Abort);
     return box;
 }
 

@@ -1,29 +1,146 @@
 #include "shell/WizardDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "project/OverloadBlinker.h"
+#include "project/ParameterTable.h"
+#include "project/Wizard.h"
+#include "project/Workspace.h"
+#include "shell/FormBinder.h"
+#include "shell/OneLineDiagram.h"
+#include "shell/SystemsStep.h"
+#include "shell/WizardPages.h"
 
 namespace quorvane::shell {
 
-WizardDialog::WizardDialog(QWidget* parent) : QDialog(parent) {
+WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& settings,
+                           project::MessageSink& messages, WizardServices services, QWidget* parent)
+    : QDialog(parent), m_workspace(workspace), m_services(std::move(services)) {
     setObjectName(QStringLiteral("Fan"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setModal(true);
 
-    auto* text =
-        new QLabel(QStringLiteral("The estimation steps are not available in this build."), this);
-    text->setObjectName(QStringLiteral("lblWizardPlaceholder"));
+    const WizardPages pages = BuildWizardPages(this);
+    m_systems = new SystemsStep(pages.systemsTree,
+                                findChild<QComboBox*>(QStringLiteral("cboDefinedSystems")),
+                                workspace, messages, this);
+    m_blinker = std::make_unique<project::OverloadBlinker>(workspace.form);
+    m_controller = std::make_unique<project::Wizard>(workspace, settings, messages);
+    m_binder = new FormBinder(workspace.form, this, this);
+    m_binder->setKeyFilter(&project::Wizard::keyAccepted);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("btnWizardClose"));
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    project::WizardHooks hooks;
+    hooks.refreshResults = [this] { refreshResults(); };
+    hooks.buildSystemsTree = [this] { m_systems->BuildSystemsTree(); };
+    hooks.addSystemToList = [this] { m_systems->AddSystem(); };
+    hooks.updateSelectedSystem = [this](int n) { m_systems->UpdateSystem(n); };
+    hooks.removeCurrentSystem = [this] { m_systems->RemoveSystem(); };
+    hooks.selectSystem = [this](int n) { m_systems->SelectSystem(n); };
+    hooks.refreshRootTitle = [this] { m_systems->RefreshRootTitle(); };
+    hooks.showHelp = m_services.showHelp;
+    hooks.startCalculator = m_services.startCalculator;
+    hooks.editContactInformation = m_services.editContactInformation;
+    hooks.viewLimits = m_services.viewLimits;
+    hooks.saveProject = m_services.saveProject;
+    hooks.saveProjectAs = m_services.saveProjectAs;
+    hooks.updateStatusBar = m_services.updateStatusBar;
+    hooks.hideWindow = [this] {
+        m_closing = true;
+        QDialog::reject();
+        m_closing = false;
+    };
+    hooks.focusProjectName = [this] {
+        if (auto* field = findChild<QLineEdit*>(QStringLiteral("ProjectName")))
+            field->setFocus(Qt::OtherFocusReason);
+    };
+    m_controller->setHooks(std::move(hooks));
+    workspace.project.refreshResults = [this] { refreshResults(); };
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addWidget(buttons);
-    resize(640, 480);
+    connectSignals();
+    m_controller->FormCreate();
+    resize(1000, 720);
+}
+
+WizardDialog::~WizardDialog() {
+    m_workspace.project.refreshResults = {};
+}
+
+void WizardDialog::connectSignals() {
+    project::Wizard& wizard = *m_controller;
+    connect(m_binder, &FormBinder::clicked, this,
+            [&wizard](const QString& name) { wizard.click(name); });
+    connect(m_binder, &FormBinder::userChanged, this, [this, &wizard](const QString& name) {
+        if (name == QLatin1String("pgcOverview"))
+            m_systems->OverviewTabChanged();
+        else if (name == QLatin1String("PageControl"))
+            wizard.TabChanged(m_workspace.form.selection(name));
+        else
+            wizard.userChanged(name);
+    });
+    connect(m_binder, &FormBinder::entered, this,
+            [&wizard](const QString& name) { wizard.fieldEntered(name); });
+    connect(m_binder, &FormBinder::exited, this,
+            [&wizard](const QString& name) { wizard.fieldExited(name); });
+    connect(&m_workspace.form, &project::FormModel::beeped, this, [] { QApplication::beep(); });
+
+    if (auto* diagram = findChild<OneLineDiagramView*>(QStringLiteral("OneLineDiagramView"))) {
+        connect(&m_workspace.form, &project::FormModel::changed, diagram,
+                [this, diagram](const QString& name) {
+                    if (name == QLatin1String("OneLineDiagram"))
+                        diagram->setGroup(DiagramGroupOf(m_workspace.form.selection(name)));
+                });
+    }
+
+    TTsyTreeView& view = m_systems->view();
+    connect(&view, &TTsyTreeView::addSystemRequested, this,
+            [&wizard] { wizard.click(QStringLiteral("AddSystem")); });
+    connect(&view, &TTsyTreeView::editSystemRequested, this,
+            [&wizard] { wizard.click(QStringLiteral("EditSystem")); });
+    connect(&view, &TTsyTreeView::removeSystemRequested, this,
+            [&wizard] { wizard.click(QStringLiteral("RemoveSystem")); });
+    if (QTreeWidget* tree = view.tree())
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, &wizard] {
+            m_systems->SelectionChanged();
+            wizard.EditSelectedSystem(true);
+        });
+}
+
+void WizardDialog::refreshResults() {
+    project::RefreshEstimate(m_workspace.project, m_workspace.engine);
+    const engine::TransformerLoad& load = m_workspace.engine.transformerLoad();
+    m_blinker->setLoad(1, static_cast<double>(load.Pcc1.LoadPct));
+    m_blinker->setLoad(2, static_cast<double>(load.Pcc2.LoadPct));
+    m_systems->ShowSystemCount();
+}
+
+void WizardDialog::reject() {
+    if (m_closing)
+        return;
+    m_controller->Close();
+}
+
+void WizardDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_controller->FormShow(m_services.projectReopened && m_services.projectReopened());
+}
+
+void WizardDialog::closeEvent(QCloseEvent* event) {
+    // The controller hides the window itself once it has stored its settings.
+    event->ignore();
+    reject();
+}
+
+void WizardDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Losing the focus copies every input into the parameters.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        project::set_fields(1, m_workspace.parameters, m_workspace.form);
 }
 
 }  // namespace quorvane::shell

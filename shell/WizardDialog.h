@@ -1,16 +1,71 @@
-// Stand-in for the estimation wizard: the window the project commands open and close,
-// titled as the wizard is, until the wizard's pages exist.
+// The estimation wizard "Quorvane": its pages built once, mirrored from the form model
+// by the binder, driven by the wizard controller, with the systems tree of step 3.
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace quorvane::project {
+class MessageSink;
+class OverloadBlinker;
+class TReg;
+class Wizard;
+class Workspace;
+}  // namespace quorvane::project
 
 namespace quorvane::shell {
+
+class FormBinder;
+class SystemsStep;
+
+// What the rest of the program does for the wizard; empty functions do nothing.
+struct WizardServices {
+    std::function<void()> showHelp;  // help topic HLP_CONTENTS
+    std::function<void()> startCalculator;
+    std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal
+    std::function<void()> viewLimits;              // the IEEE Information dialog, modal
+    std::function<void()> saveProject;
+    std::function<void()> saveProjectAs;
+    std::function<void()> updateStatusBar;
+    std::function<bool()> projectReopened;  // the open project was read from a file
+};
 
 class WizardDialog : public QDialog {
     Q_OBJECT
 
   public:
-    explicit WizardDialog(QWidget* parent = nullptr);
+    WizardDialog(project::Workspace& workspace, project::TReg& settings,
+                 project::MessageSink& messages, WizardServices services,
+                 QWidget* parent = nullptr);
+    ~WizardDialog() override;
+
+    project::Wizard& controller() { return *m_controller; }
+    SystemsStep& systems() { return *m_systems; }
+    project::OverloadBlinker& blinker() { return *m_blinker; }
+
+    // Every close path (the close buttons, Escape, the main window) stores the wizard's
+    // settings before the window hides.
+    void reject() override;
+
+    // Recomputes the estimate and shows what depends on it.
+    void refreshResults();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void connectSignals();
+
+    project::Workspace& m_workspace;
+    WizardServices m_services;
+    std::unique_ptr<project::OverloadBlinker> m_blinker;
+    std::unique_ptr<project::Wizard> m_controller;
+    FormBinder* m_binder = nullptr;
+    SystemsStep* m_systems = nullptr;
+    bool m_closing = false;
 };
 
 }  // namespace quorvane::shell

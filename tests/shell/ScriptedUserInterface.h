@@ -25,7 +25,7 @@ class ScriptedUserInterface : public project::UserInterface {
     };
 
     // Taken from the front; a box with no scripted answer is closed with its safest
-    // button (OK, No or Cancel) and counted in `unanswered`.
+    // button (OK, No, Cancel or Abort) and counted in `unanswered`.
     QList<project::MessageAnswer> answers;
     // Paths the open and save dialogs return, from the front; empty = cancelled.
     QStringList openPaths;
@@ -52,6 +52,8 @@ class ScriptedUserInterface : public project::UserInterface {
         case project::MessageButtons::YesNoCancel:
         case project::MessageButtons::YesCancel:
             return project::MessageAnswer::Cancel;
+        case project::MessageButtons::YesNoAbort:
+            return project::MessageAnswer::Abort;
         }
         return project::MessageAnswer::Cancel;
     }

@@ -76,7 +76,7 @@ struct World {
     ScriptedUserInterface ui;
     project::ProjectSession session{workspace, settings, ui};
     shell::MainWindow window{session, workspace, settings};
-    shell::WizardDialog wizard{&window};
+    shell::WizardDialog wizard{workspace, settings, ui, {}, &window};
     WizardCloser closer{wizard};
 
     World() {

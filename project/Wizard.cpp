@@ -1,0 +1,662 @@
+#include "project/Wizard.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+
+#include "project/FormModel.h"
+#include "project/Messages.h"
+#include "project/ParameterTable.h"
+#include "project/Settings.h"
+#include "project/Workspace.h"
+
+namespace quorvane::project {
+
+namespace {
+
+constexpr int kSupplyLockIntervalMs = 1000;
+
+const QString kPageControl = QStringLiteral("PageControl");
+
+const QString kNoSystemsQuestion = QStringLiteral(
+    "This project does not contain any systems, would you like to add a system to the active "
+    "project?");
+
+// The step-1 fields: their edits mark the project as modified.
+const QStringList& customerFields() {
+    static const QStringList kFields = {
+        QStringLiteral("ProjectName"), QStringLiteral("ContactFor"), QStringLiteral("Titlefor"),
+        QStringLiteral("Companyfor"),  QStringLiteral("AddressFor"), QStringLiteral("CityFor"),
+        QStringLiteral("StateFor"),    QStringLiteral("ZipFor"),     QStringLiteral("CountryFor"),
+        QStringLiteral("AreaCodeFor"), QStringLiteral("TelFor"),     QStringLiteral("FaxFor"),
+        QStringLiteral("EmailFor")};
+    return kFields;
+}
+
+// The controls of the utility transformer panel that follow "Specify PCC1".
+const QStringList& pcc1Controls() {
+    static const QStringList kControls = {QStringLiteral("pnlPcc1"), QStringLiteral("A101"),
+                                          QStringLiteral("A102"), QStringLiteral("A103"),
+                                          QStringLiteral("A104")};
+    return kControls;
+}
+
+// The step-5 report choices: control name, stored value name, default.
+struct ReportChoice {
+    const char* control;
+    const char* key;
+    bool defaultValue;
+};
+
+constexpr std::array<ReportChoice, 10> kReportChoices = {{
+    {"G1", "G1", true},
+    {"G2", "G2", true},
+    {"G3", "G3", true},
+    {"G4", "G4", true},
+    {"G5", "G5", true},
+    {"G6", "G6", true},
+    {"PAGE_R1", "PR1", false},
+    {"PAGE_R2", "PR2", true},
+    {"PAGE_R2B", "PR2B", true},
+    {"PAGE_R2C", "PR2C", true},
+}};
+
+// The chart choices that make up "Chart Page(s)".
+const QStringList& chartPageGraphs() {
+    static const QStringList kGraphs = {QStringLiteral("G3"), QStringLiteral("G4"),
+                                        QStringLiteral("G5"), QStringLiteral("G6")};
+    return kGraphs;
+}
+
+// The options that "Quorvane Summary Page" disables.
+const QStringList& fullReportOptions() {
+    static const QStringList kOptions = {QStringLiteral("PAGE_R2B"), QStringLiteral("PAGE_R2C"),
+                                         QStringLiteral("G1"),       QStringLiteral("G2"),
+                                         QStringLiteral("G3"),       QStringLiteral("G4"),
+                                         QStringLiteral("G5"),       QStringLiteral("G6")};
+    return kOptions;
+}
+
+const QString kSectionMessage = QStringLiteral("Atleast one report section has to be selected!");
+
+const QString kProgramSection = QStringLiteral("PROGRAM");
+const QString kReportSection = QStringLiteral("PRG");
+
+void call(const std::function<void()>& f) {
+    if (f)
+        f();
+}
+
+void call(const std::function<void(int)>& f, int value) {
+    if (f)
+        f(value);
+}
+
+}  // namespace
+
+Wizard::Wizard(Workspace& workspace, TReg& settings, MessageSink& messages, QObject* parent)
+    : QObject(parent), m_workspace(workspace), m_settings(settings), m_messages(messages),
+      m_supplyLock(this) {
+    m_supplyLock.setInterval(kSupplyLockIntervalMs);
+    connect(&m_supplyLock, &QTimer::timeout, this, &Wizard::SupplyLockTick);
+    setHooks({});
+}
+
+void Wizard::setHooks(WizardHooks hooks) {
+    m_hooks = std::move(hooks);
+    m_workspace.inputs.setHooks({[this] { refresh(); }, [this] { storeAndRecalculate(); }});
+}
+
+WizardStep Wizard::step() const {
+    const int index =
+        std::clamp(m_workspace.form.selection(kPageControl), static_cast<int>(WizardStep::Customer),
+                   static_cast<int>(WizardStep::Report));
+    return static_cast<WizardStep>(index);
+}
+
+void Wizard::setStep(WizardStep newStep) {
+    m_workspace.form.setSelection(kPageControl, static_cast<int>(newStep));
+}
+
+void Wizard::afterMove() {
+    FormModel& form = m_workspace.form;
+    const bool last = step() == WizardStep::Report;
+    form.setVisible(QStringLiteral("btnContinue"), !last);
+    form.setVisible(QStringLiteral("btnClose"), last);
+    form.setText(QStringLiteral("lblStep5ProjectIdentificationValue"),
+                 form.text(QStringLiteral("ProjectName")));
+}
+
+void Wizard::refresh() {
+    if (m_hooks.refreshResults)
+        m_hooks.refreshResults();
+    else
+        call(m_workspace.project.refreshResults);
+}
+
+void Wizard::recomputeTransformer() {
+    m_workspace.engine.ComputeTransformerModel();
+    m_workspace.engine.Update_Transformer_Error();
+}
+
+void Wizard::showPages(bool pages) {
+    FormModel& form = m_workspace.form;
+    form.setVisible(QStringLiteral("pnlIntro"), !pages);
+    form.setVisible(kPageControl, pages);
+    form.setVisible(QStringLiteral("pnlButtons"), pages);
+}
+
+// --- lifecycle ---
+
+void Wizard::FormCreate() {
+    FormModel& form = m_workspace.form;
+    form.setSelection(QStringLiteral("AppType"), 0);
+    form.setSelection(QStringLiteral("KVA_ISC"), 0);
+    form.setText(QStringLiteral("UtilityName"), QString());
+    form.setText(QStringLiteral("SystemIndentification"), QString());
+    AppTypeChange();
+    m_supplyLock.start();
+}
+
+void Wizard::FormShow(bool projectReopened) {
+    FormModel& form = m_workspace.form;
+    const ProgramOptions& options = m_workspace.options;
+
+    form.setSelection(QStringLiteral("PCC1_ENABLE"), options.SpecifyPcc1 ? 1 : 0);
+    form.setSelection(QStringLiteral("AppType"), 0);
+
+    readReportChoices();
+    if (isChecked(QStringLiteral("PAGE_R1")))
+        runReportRule(QStringLiteral("PAGE_R1"));
+    if (isChecked(QStringLiteral("PAGE_R2")))
+        runReportRule(QStringLiteral("PAGE_R2"));
+
+    ReturnToEstimation = false;
+    WizardReady = false;
+    EditingSystem = false;
+    form.setVisible(QStringLiteral("btnContinue"), true);
+    form.setVisible(QStringLiteral("btnClose"), false);
+
+    form.setText(QStringLiteral("lblMotorPowerUnits"),
+                 options.UseKilowatts ? QStringLiteral("kW") : QStringLiteral("HP"));
+
+    form.setVisible(QStringLiteral("ProjectName"), true);
+    ShowSystemsOverview();
+    setStep(WizardStep::Customer);
+    set_fields(0, m_workspace.parameters, form);
+
+    call(m_hooks.buildSystemsTree);
+    form.setSelection(QStringLiteral("ShowIntro"), options.ShowIntroScreen ? 1 : 0);
+
+    if (!options.ShowIntroScreen || projectReopened) {
+        showPages(true);
+        call(m_hooks.focusProjectName);
+    } else {
+        showPages(false);
+    }
+
+    afterMove();
+    AppTypeChange();
+    refresh();
+    KVA_ISCChange();
+    applySpecifyPcc1();
+
+    const int current = m_workspace.project.CurrentSystemIndex;
+    if (m_workspace.systems.isValid(current))
+        call(m_hooks.selectSystem, current);
+    SupplyLockTick();
+    WizardReady = true;
+}
+
+void Wizard::Close() {
+    recomputeTransformer();
+    FormClose();
+    call(m_hooks.hideWindow);
+}
+
+void Wizard::FormClose() {
+    FormModel& form = m_workspace.form;
+    form.setSelection(QStringLiteral("AppType"), 0);
+
+    const bool showIntro = isChecked(QStringLiteral("ShowIntro"));
+    m_settings.WriteBoolean(kProgramSection, QStringLiteral("L2"), showIntro);
+    m_settings.WriteInteger(kProgramSection, QStringLiteral("T2"),
+                            form.selection(QStringLiteral("KVA_ISC")), 0, 1);
+    m_workspace.options.ShowIntroScreen = showIntro;
+    writeReportChoices();
+
+    ShowSystemsOverview();
+    form.setVisible(kPageControl, true);
+    form.setVisible(QStringLiteral("pnlButtons"), true);
+    form.setVisible(QStringLiteral("pnlGraphs"), false);
+    setStep(WizardStep::Customer);
+}
+
+// --- moving between steps ---
+
+void Wizard::ContinueClick() {
+    refresh();
+    recomputeTransformer();
+    if (step() != WizardStep::Report)
+        setStep(static_cast<WizardStep>(static_cast<int>(step()) + 1));
+    afterMove();
+}
+
+void Wizard::GoBackClick() {
+    recomputeTransformer();
+    refresh();
+    if (step() == WizardStep::Customer) {
+        Close();
+        return;
+    }
+    setStep(static_cast<WizardStep>(static_cast<int>(step()) - 1));
+    afterMove();
+}
+
+void Wizard::TabChanged(int newStep) {
+    if (!WizardReady)
+        return;
+    if (newStep < static_cast<int>(WizardStep::Customer) ||
+        newStep > static_cast<int>(WizardStep::Report))
+        return;
+    setStep(static_cast<WizardStep>(newStep));
+    refresh();
+    if (step() != WizardStep::Systems)
+        ShowSystemsOverview();
+    afterMove();
+}
+
+void Wizard::ShowSystemsOverview() {
+    FormModel& form = m_workspace.form;
+    form.setVisible(QStringLiteral("pnlOverview"), true);
+    form.setVisible(QStringLiteral("pnlSystemPage"), false);
+    form.setVisible(QStringLiteral("pnlButtons"), true);
+}
+
+void Wizard::showSystemPage(bool addPage) {
+    FormModel& form = m_workspace.form;
+    if (addPage && !EditingSystem)
+        m_workspace.project.CurrentSystemIndex = -1;
+    const bool updateButtons = addPage && EditingSystem;
+    form.setVisible(QStringLiteral("pnlOverview"), false);
+    form.setVisible(QStringLiteral("pnlSystemPage"), true);
+    form.setVisible(QStringLiteral("bibAddSystem"), !updateButtons);
+    form.setVisible(QStringLiteral("bibGoBack"), true);
+    form.setVisible(QStringLiteral("BitBtn2"), updateButtons);
+    form.setText(QStringLiteral("lblSystemPageTitle"),
+                 EditingSystem ? QStringLiteral("Edit System") : QStringLiteral("Add System"));
+    form.setVisible(QStringLiteral("pnlButtons"), false);
+    setStep(WizardStep::Systems);
+    recomputeTransformer();
+}
+
+void Wizard::Show_System_Page() {
+    showSystemPage(false);
+}
+
+void Wizard::Show_Add_System_Page() {
+    showSystemPage(true);
+}
+
+// --- systems ---
+
+bool Wizard::askToAddSystem(bool withAbort) {
+    if (m_workspace.systems.count() > 0)
+        return false;
+    const MessageAnswer answer =
+        m_messages.showMessage(MessageKind::Confirmation, kNoSystemsQuestion,
+                               withAbort ? MessageButtons::YesNoAbort : MessageButtons::YesNo);
+    if (answer == MessageAnswer::Yes) {
+        // There is nothing to edit: the page adds the first system.
+        EditingSystem = false;
+        Show_System_Page();
+    }
+    return true;
+}
+
+void Wizard::EditSelectedSystem(bool silent) {
+    if (askToAddSystem(true))
+        return;
+    Project& project = m_workspace.project;
+    if (project.CurrentSystemIndex <= 0) {
+        if (!silent)
+            m_messages.showMessage(
+                MessageKind::Information,
+                QStringLiteral("Please select a system by clicking on the \"System Name\"."),
+                MessageButtons::Ok);
+        return;
+    }
+    project.Transfer_Record_To_System(project.CurrentSystemIndex);
+    set_fields(0, m_workspace.parameters, m_workspace.form);
+    EditingSystem = true;
+    Show_Add_System_Page();
+    AppTypeChange();
+}
+
+void Wizard::SystemCalculationClick() {
+    if (askToAddSystem(true))
+        return;
+    Project& project = m_workspace.project;
+    const int current = project.CurrentSystemIndex;
+    // Only an existing system can be calculated; anything else counts as no selection.
+    if (!m_workspace.systems.isValid(current)) {
+        m_messages.showMessage(
+            MessageKind::Information,
+            QStringLiteral("Please select a system by clicking on the \"System Title\""),
+            MessageButtons::Ok);
+        return;
+    }
+    project.Transfer_Record_To_System(current);
+    set_fields(0, m_workspace.parameters, m_workspace.form);
+    m_workspace.engine.Calculate_Single_System(m_workspace.systems, current);
+    call(m_hooks.showSystemCharts, current);
+    setStep(WizardStep::Systems);
+    afterMove();
+}
+
+void Wizard::HarmonicGraphsClick() {
+    if (askToAddSystem(false))
+        return;
+    FormModel& form = m_workspace.form;
+    call(m_hooks.showTotalSystemCharts);
+    form.setSelection(QStringLiteral("pgcGraphs"), 0);
+    form.setVisible(kPageControl, false);
+    form.setVisible(QStringLiteral("pnlButtons"), false);
+    form.setVisible(QStringLiteral("pnlGraphs"), true);
+}
+
+void Wizard::GraphGoBackClick() {
+    FormModel& form = m_workspace.form;
+    form.setVisible(QStringLiteral("pnlGraphs"), false);
+    form.setVisible(kPageControl, true);
+    form.setVisible(QStringLiteral("pnlButtons"), true);
+}
+
+void Wizard::storeAndRecalculate() {
+    const FormModel& form = m_workspace.form;
+    const int current = m_workspace.project.CurrentSystemIndex;
+    // Only the open system page in edit mode holds the current system's data; storing
+    // anything else would overwrite the system with another one's values.
+    if (!WizardReady || !EditingSystem || !m_workspace.systems.isValid(current) ||
+        step() != WizardStep::Systems || !form.isVisible(QStringLiteral("pnlSystemPage")))
+        return;
+    m_workspace.project.Update_Record_System(current);
+    m_workspace.engine.Calculate_Single_System(m_workspace.systems, current);
+    call(m_hooks.showSystemCharts, current);
+}
+
+void Wizard::AppTypeChange() {
+    FormModel& form = m_workspace.form;
+    form.setSelection(QStringLiteral("OneLineDiagram"), form.selection(QStringLiteral("AppType")));
+    storeAndRecalculate();
+}
+
+// --- step 2 switches and the supply lock ---
+
+void Wizard::applySpecifyPcc1() {
+    const bool specified = m_workspace.options.SpecifyPcc1;
+    for (const QString& control : pcc1Controls())
+        m_workspace.form.setEnabled(control, specified);
+}
+
+void Wizard::PCC1_ENABLEClick() {
+    const bool specified = isChecked(QStringLiteral("PCC1_ENABLE"));
+    m_workspace.options.SpecifyPcc1 = specified;
+    m_settings.WriteBoolean(kProgramSection, QStringLiteral("L51"), specified);
+    applySpecifyPcc1();
+    if (!specified)
+        m_workspace.project.reset_PCC1_data();
+}
+
+void Wizard::KVA_ISCChange() {
+    m_workspace.project.KVA_ISCChange();
+}
+
+void Wizard::SupplyLockTick() {
+    FormModel& form = m_workspace.form;
+    const bool unlocked = m_workspace.systems.count() == 0;
+    form.setEnabled(QStringLiteral("A106"), unlocked);
+    form.setEnabled(QStringLiteral("A111D"), unlocked);
+    form.setEnabled(QStringLiteral("Restore_Button"), form.isEnabled(QStringLiteral("A111D")));
+}
+
+// --- step 5 report choices ---
+
+bool Wizard::isChecked(const QString& name) const {
+    return m_workspace.form.selection(name) == 1;
+}
+
+void Wizard::setChecked(const QString& name, bool checked) {
+    if (isChecked(name) == checked)
+        return;
+    m_workspace.form.setSelection(name, checked ? 1 : 0);
+    // A choice changed by a rule runs its own rule, as if the user had clicked it.
+    runReportRule(name);
+}
+
+void Wizard::setReportOptionsEnabled(bool enabled) {
+    for (const QString& option : fullReportOptions())
+        m_workspace.form.setEnabled(option, enabled);
+}
+
+void Wizard::runReportRule(const QString& name) {
+    const bool checked = isChecked(name);
+    auto anyChartPage = [this] {
+        return std::any_of(chartPageGraphs().begin(), chartPageGraphs().end(),
+                           [this](const QString& g) { return isChecked(g); });
+    };
+    auto noSection = [this] {
+        m_messages.showMessage(MessageKind::Information, kSectionMessage, MessageButtons::Ok);
+    };
+
+    if (name == u"PAGE_R1") {
+        if (!checked)
+            return;
+        m_workspace.form.setSelection(QStringLiteral("PAGE_R2"), 0);
+        setReportOptionsEnabled(false);
+    } else if (name == u"PAGE_R2") {
+        if (!checked)
+            return;
+        m_workspace.form.setSelection(QStringLiteral("PAGE_R1"), 0);
+        setReportOptionsEnabled(true);
+    } else if (name == u"PAGE_R2B") {
+        if (checked || isChecked(QStringLiteral("PAGE_R2C")))
+            return;
+        for (const QString& graph : chartPageGraphs())
+            setChecked(graph, true);
+        setChecked(QStringLiteral("PAGE_R2C"), true);
+        noSection();
+    } else if (name == u"PAGE_R2C") {
+        if (!checked) {
+            if (isChecked(QStringLiteral("PAGE_R2B")))
+                return;
+            setChecked(QStringLiteral("PAGE_R2B"), true);
+            noSection();
+        } else if (!anyChartPage()) {
+            for (const QString& graph : chartPageGraphs())
+                setChecked(graph, true);
+        }
+    } else if (chartPageGraphs().contains(name)) {
+        setChecked(QStringLiteral("PAGE_R2C"), anyChartPage());
+    }
+}
+
+void Wizard::readReportChoices() {
+    for (const ReportChoice& choice : kReportChoices) {
+        const bool value = m_settings.ReadBoolean(kReportSection, QString::fromLatin1(choice.key),
+                                                  choice.defaultValue);
+        m_workspace.form.setSelection(QString::fromLatin1(choice.control), value ? 1 : 0);
+    }
+}
+
+void Wizard::writeReportChoices() {
+    for (const ReportChoice& choice : kReportChoices)
+        m_settings.WriteBoolean(kReportSection, QString::fromLatin1(choice.key),
+                                isChecked(QString::fromLatin1(choice.control)));
+}
+
+// --- the view's entry points ---
+
+void Wizard::click(const QString& name) {
+    FormModel& form = m_workspace.form;
+    if (name == u"btnContinue") {
+        ContinueClick();
+    } else if (name == u"btnGoBack") {
+        GoBackClick();
+    } else if (name == u"btnClose" || name == u"btnMainMenu") {
+        Close();
+    } else if (name == u"btnStartProject") {
+        showPages(true);
+        call(m_hooks.focusProjectName);
+    } else if (name == u"btnHelp" || name == u"btnIntroHelp") {
+        call(m_hooks.showHelp);
+    } else if (name == u"btnCalculator") {
+        call(m_hooks.startCalculator);
+    } else if (name == u"ReportSetup") {
+        call(m_hooks.editContactInformation);
+        TabChanged(static_cast<int>(step()));
+        form.setSelection(QStringLiteral("PCC1_ENABLE"), m_workspace.options.SpecifyPcc1 ? 1 : 0);
+        applySpecifyPcc1();
+    } else if (name == u"ClearInfo") {
+        m_workspace.project.ClearInfoClick();
+    } else if (name == u"PCC1_ENABLE") {
+        PCC1_ENABLEClick();
+    } else if (name == u"Restore_Button") {
+        m_workspace.project.Restore_ButtonClick();
+    } else if (name == u"AddSystem") {
+        EditingSystem = false;
+        Show_Add_System_Page();
+    } else if (name == u"EditSystem") {
+        EditSelectedSystem(false);
+    } else if (name == u"RemoveSystem") {
+        call(m_hooks.removeCurrentSystem);
+        refresh();
+    } else if (name == u"PrintProject") {
+        setStep(WizardStep::Report);
+        afterMove();
+        call(m_hooks.printProject);
+    } else if (name == u"bibAddSystem") {
+        call(m_hooks.addSystemToList);
+        refresh();
+        ShowSystemsOverview();
+    } else if (name == u"BitBtn2") {
+        call(m_hooks.updateSelectedSystem, m_workspace.project.CurrentSystemIndex);
+        refresh();
+        ShowSystemsOverview();
+    } else if (name == u"bibGoBack") {
+        ShowSystemsOverview();
+        if (ReturnToEstimation) {
+            ReturnToEstimation = false;
+            setStep(WizardStep::Estimation);
+            afterMove();
+        }
+    } else if (name == u"chkVoltage") {
+        const bool voltage = isChecked(name);
+        form.setVisible(QStringLiteral("VTHD_CHART_MINI"), voltage);
+        form.setVisible(QStringLiteral("ITHD_CHART_MINI"), !voltage);
+    } else if (name == u"btnStep5SystemCalculation") {
+        SystemCalculationClick();
+    } else if (name == u"btnStep5EditSystem") {
+        EditSelectedSystem(false);
+        if (form.isVisible(QStringLiteral("pnlSystemPage")))
+            ReturnToEstimation = true;
+    } else if (name == u"btnHarmonicGraphs") {
+        HarmonicGraphsClick();
+    } else if (name == u"btnViewLimits") {
+        call(m_hooks.viewLimits);
+    } else if (name == u"btnGraphGoBack") {
+        GraphGoBackClick();
+    } else if (name == u"btnPrintPage") {
+        call(m_hooks.printChartPage);
+    } else if (name == u"PreviewReport") {
+        call(m_hooks.previewReport);
+    } else if (name == u"PrintReport") {
+        call(m_hooks.printReport);
+    } else if (name == u"ExportButton") {
+        call(m_hooks.exportReport);
+    } else if (name == u"EmailButton") {
+        call(m_hooks.emailReport);
+    } else if (name == u"EditReportButton") {
+        call(m_hooks.editReport);
+    } else if (name == u"btnSave") {
+        call(m_hooks.saveProject);
+    } else if (name == u"btnSaveAs") {
+        call(m_hooks.saveProjectAs);
+    } else if (name == u"PAGE_R1" || name == u"PAGE_R2" || name == u"PAGE_R2B" ||
+               name == u"PAGE_R2C" || chartPageGraphs().contains(name)) {
+        runReportRule(name);
+    }
+}
+
+void Wizard::userChanged(const QString& name) {
+    if (customerFields().contains(name)) {
+        m_workspace.project.ProjectModified = true;
+        if (name == u"ProjectName")
+            call(m_hooks.updateStatusBar);
+    } else if (name == u"AppType") {
+        AppTypeChange();
+    } else if (name == u"KVA_ISC") {
+        KVA_ISCChange();
+    } else if (name == u"cboDefinedSystems") {
+        const int id = m_workspace.form.selection(name);
+        if (m_workspace.systems.isValid(id))
+            call(m_hooks.selectSystem, id);
+    }
+}
+
+void Wizard::fieldEntered(const QString& name) {
+    if (name == u"A109")
+        m_workspace.inputs.A109Enter();
+}
+
+void Wizard::fieldExited(const QString& name) {
+    ParameterInputs& inputs = m_workspace.inputs;
+    static const QStringList kCheckRange = {QStringLiteral("A101"), QStringLiteral("A102"),
+                                            QStringLiteral("A103"), QStringLiteral("A104"),
+                                            QStringLiteral("A105"), QStringLiteral("A108"),
+                                            QStringLiteral("A111")};
+    static const QStringList kPreExisting = {QStringLiteral("A114"), QStringLiteral("A115"),
+                                             QStringLiteral("A116"), QStringLiteral("A117"),
+                                             QStringLiteral("A118"), QStringLiteral("A119")};
+    if (kCheckRange.contains(name)) {
+        inputs.CheckRange(name);
+    } else if (name == u"A106" || name == u"A111D") {
+        inputs.CheckRange2(name);
+    } else if (name == u"A107") {
+        inputs.A107Exit();
+    } else if (name == u"A109") {
+        inputs.A109Exit();
+    } else if (name == u"A110") {
+        inputs.A110Exit();
+    } else if (name == u"A112") {
+        inputs.A112Exit();
+    } else if (kPreExisting.contains(name)) {
+        inputs.A114Exit(name);
+    } else if (name == u"ProjectName") {
+        call(m_hooks.refreshRootTitle);
+    }
+}
+
+bool Wizard::keyAccepted(const QString& name, QChar key) {
+    static const QStringList kTextFields = [] {
+        QStringList fields = customerFields();
+        fields.removeAll(QStringLiteral("ZipFor"));
+        fields << QStringLiteral("UtilityName") << QStringLiteral("SystemIndentification")
+               << QStringLiteral("CatalogNo");
+        return fields;
+    }();
+    if (kTextFields.contains(name))
+        return ProjectNameKeyPress(key);
+    if (name == u"ZipFor")
+        return ZipForKeyPress(key);
+    if (name == u"A110")
+        return A110KeyPress(key);
+    if (name == u"AppType" || name == u"cboDefinedSystems")
+        return ComboLock(key);
+    const auto& numeric = ParameterFieldNames();
+    if (name == u"A111" || std::find(numeric.begin(), numeric.end(), name) != numeric.end())
+        return KEYLOCK(key);
+    return true;
+}
+
+}  // namespace quorvane::project

@@ -1,0 +1,150 @@
+// The estimation wizard without its window: the five steps and the moves between them,
+// what showing and closing the wizard prepares and stores, the step-2 switches, the step-5
+// report choices, the supply-input lock and the handlers the view calls by control name.
+#pragma once
+
+#include <QChar>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+namespace quorvane::project {
+
+class MessageSink;
+class TReg;
+class Workspace;
+
+// What the wizard asks of its window and of the other parts of the program. An empty
+// function does nothing.
+struct WizardHooks {
+    // Recompute and redisplay everything; when empty, the project's refreshResults runs.
+    std::function<void()> refreshResults;
+    std::function<void()> buildSystemsTree;         // rebuild the systems tree, fully expanded
+    std::function<void()> addSystemToList;          // "&Add System" on the system page
+    std::function<void(int)> updateSelectedSystem;  // "&Update System" for system n
+    std::function<void()> removeCurrentSystem;
+    std::function<void(int)> selectSystem;  // select system n's node (and show it)
+    std::function<void()> refreshRootTitle;
+    std::function<void(int)> showSystemCharts;    // the charts of system n
+    std::function<void()> showTotalSystemCharts;  // the charts of the whole project
+    std::function<void()> printChartPage;         // the chart of the open chart tab
+    std::function<void()> showHelp;               // help topic HLP_CONTENTS
+    std::function<void()> startCalculator;
+    std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal
+    std::function<void()> viewLimits;              // IEEE Information, modal
+    std::function<void()> printProject;
+    std::function<void()> previewReport;
+    std::function<void()> printReport;
+    std::function<void()> exportReport;
+    std::function<void()> emailReport;
+    std::function<void()> editReport;
+    std::function<void()> saveProject;
+    std::function<void()> saveProjectAs;
+    std::function<void()> hideWindow;  // the window hides itself
+    std::function<void()> updateStatusBar;
+    std::function<void()> focusProjectName;
+};
+
+// The steps in page order; the value is the index of the step's tab.
+enum class WizardStep { Customer = 0, Utility, Systems, Estimation, Report };
+
+class Wizard : public QObject {
+    Q_OBJECT
+
+  public:
+    // The wizard works on the workspace's form and records; none of the three is owned
+    // and all must outlive the wizard.
+    Wizard(Workspace& workspace, TReg& settings, MessageSink& messages, QObject* parent = nullptr);
+
+    void setHooks(WizardHooks hooks);
+
+    // Cleared at the start of every show and set at its end: while clear, tab changes
+    // and converter type changes recalculate nothing.
+    bool WizardReady = false;
+    // The system page edits an existing system rather than adding one.
+    bool EditingSystem = false;
+    // The next "&Go Back" from the system page returns to step 4.
+    bool ReturnToEstimation = false;
+
+    // The open step, from the selection of the page tabs.
+    WizardStep step() const;
+
+    // Once, when the window is created; starts the supply-input lock.
+    void FormCreate();
+    // Every time the window is shown; `projectReopened` means a saved project was opened.
+    void FormShow(bool projectReopened);
+    // Every way of closing: the transformer model and the problem line, FormClose, and
+    // the window hides itself.
+    void Close();
+    // What closing stores and resets; also run when the window's own close button is used.
+    void FormClose();
+
+    void ContinueClick();
+    void GoBackClick();
+    // The user chose a step's tab; the form may already hold it.
+    void TabChanged(int newStep);
+
+    void ShowSystemsOverview();
+    void Show_System_Page();
+    void Show_Add_System_Page();
+    // Opens the selected system on the system page; `silent` drops the "no selection"
+    // message (the tree's double click).
+    void EditSelectedSystem(bool silent);
+    void SystemCalculationClick();
+    void HarmonicGraphsClick();
+    void GraphGoBackClick();
+
+    // The converter type list changed: shows the type's diagram and, when the system
+    // page edits a system, stores it and recalculates it.
+    void AppTypeChange();
+    void PCC1_ENABLEClick();
+    void KVA_ISCChange();
+
+    // Entry points of the view, by control name.
+    // A button was pressed, or a check box or radio button toggled by the user (the form
+    // already holds its new state).
+    void click(const QString& name);
+    // The user edited a text or chose a list entry.
+    void userChanged(const QString& name);
+    // The focus entered or left a field.
+    void fieldEntered(const QString& name);
+    void fieldExited(const QString& name);
+    // Whether a typed key may go into the named field. Backspace is '\b'.
+    static bool keyAccepted(const QString& name, QChar key);
+
+    // The supply-input lock: with systems defined, the PCC2 secondary voltage and the
+    // source frequency are fixed and "Restore" is disabled. Run every second while the
+    // wizard exists.
+    void SupplyLockTick();
+
+  private:
+    void setStep(WizardStep step);
+    // Steps 3 and 4 of the next-step rule: the button pair and the heading of step 4.
+    void afterMove();
+    void refresh();
+    void recomputeTransformer();
+    void showPages(bool pages);
+    void applySpecifyPcc1();
+    // Stores the system page into the current system and recalculates it, when the page
+    // is open on an existing system.
+    void storeAndRecalculate();
+    void showSystemPage(bool addPage);
+    bool askToAddSystem(bool withAbort);
+
+    // Step-5 report choices.
+    bool isChecked(const QString& name) const;
+    void setChecked(const QString& name, bool checked);
+    void runReportRule(const QString& name);
+    void setReportOptionsEnabled(bool enabled);
+    void readReportChoices();
+    void writeReportChoices();
+
+    Workspace& m_workspace;
+    TReg& m_settings;
+    MessageSink& m_messages;
+    WizardHooks m_hooks;
+    QTimer m_supplyLock;
+};
+
+}  // namespace quorvane::project

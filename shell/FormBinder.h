@@ -1,0 +1,105 @@
+// Mirrors the form model onto the widgets of the same objectName, both ways, and
+// reports what the user does to them by name (clicks, edits, entering and leaving).
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QEvent;
+class QWidget;
+
+namespace quorvane::project {
+class FormModel;
+}
+
+namespace quorvane::shell {
+
+class FormBinder : public QObject {
+    Q_OBJECT
+
+  public:
+    // Answers whether the field `name` takes the typed character `key` (Backspace
+    // arrives as '\b'); a refused key is dropped.
+    using KeyFilter = std::function<bool(const QString& name, QChar key)>;
+
+    // Binds `root` and every widget below it that has an objectName (see bind()).
+    FormBinder(project::FormModel& form, QWidget* root, QObject* parent = nullptr);
+
+    // Binds `root` and its descendants: each widget with an objectName (not Qt's own
+    // "qt_" names) takes the properties the model holds for that name and then follows
+    // the model. Widgets bound before are left as they are, so this also picks up
+    // widgets created later. When two widgets share a name the first one bound wins.
+    void bind(QWidget* root);
+
+    // Applies to line edits and combo boxes (editable or not). Empty = accept all.
+    void setKeyFilter(KeyFilter accept);
+
+    // The bound widget of that name, or nullptr.
+    QWidget* widget(const QString& name) const;
+
+  signals:
+    // A button was clicked; check boxes and radio buttons report after the model
+    // took their new state.
+    void clicked(const QString& name);
+    // The user edited a line edit or editable combo, picked a combo item or changed
+    // the current tab; the model already holds the new text or selection.
+    void userChanged(const QString& name);
+    // Focus entered an edit or combo.
+    void entered(const QString& name);
+    // Focus left an edit or combo; the model already holds its final text. Not
+    // reported when focus only moves to a popup or another window.
+    void exited(const QString& name);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    enum class Kind {
+        Panel,  // visible and enabled only
+        Label,
+        Button,
+        GroupBox,
+        LineEdit,
+        PlainTextEdit,
+        ComboBox,
+        TabWidget,
+    };
+    struct Bound {
+        QWidget* widget;
+        const QObject* object;  // the same widget, for comparing while it is destroyed
+        Kind kind;
+    };
+    struct Watched {
+        QString name;
+        Kind kind;
+    };
+
+    void bindWidget(QWidget* widget);
+    void connectWidget(QWidget* widget, Kind kind, const QString& name);
+    void forget(const QObject* object);
+    void modelChanged(const QString& name);
+    void push(QWidget* widget, Kind kind, const QString& name);
+    // Runs `write` (model writes taken from the widget `name`) without pushing them
+    // back into that widget half-done, then brings the widget in line once.
+    void writeFromWidget(const QString& name, const std::function<void()>& write);
+    bool keyRefused(const QString& name, const QEvent* event) const;
+    void leave(QObject* watched, const Watched& field);
+
+    void userEditedText(const QString& name, const QString& text);
+    void userPickedComboItem(QComboBox* combo, const QString& name, int index);
+    void tabChanged(const QString& name, int index);
+    void buttonToggled(const QString& name, bool checked);
+
+    project::FormModel& m_form;
+    QHash<QString, Bound> m_widgets;           // by objectName: O(1) for every model change
+    QHash<const QObject*, Watched> m_watched;  // every bound widget, for events
+    KeyFilter m_keyFilter;
+    QString m_entered;  // the edit that focus last entered, until focus leaves it
+    QString m_writing;  // the field whose widget is writing into the model
+    int m_pushing = 0;  // > 0 while the binder itself writes to widgets
+};
+
+}  // namespace quorvane::shell

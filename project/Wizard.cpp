@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "project/FormModel.h"
 #include "project/Messages.h"
@@ -104,6 +105,18 @@ Wizard::Wizard(Workspace& workspace, TReg& settings, MessageSink& messages, QObj
 
 void Wizard::setHooks(WizardHooks hooks) {
     m_hooks = std::move(hooks);
+    // An output the program cannot produce is offered greyed rather than silently ignored.
+    FormModel& form = m_workspace.form;
+    const std::pair<const char*, bool> outputs[] = {{"PrintProject", bool(m_hooks.printProject)},
+                                                    {"PreviewReport", bool(m_hooks.previewReport)},
+                                                    {"PrintReport", bool(m_hooks.printReport)},
+                                                    {"ExportButton", bool(m_hooks.exportReport)},
+                                                    {"ExportSelection", bool(m_hooks.exportReport)},
+                                                    {"EmailButton", bool(m_hooks.emailReport)},
+                                                    {"EditReportButton", bool(m_hooks.editReport)},
+                                                    {"btnPrintPage", bool(m_hooks.printChartPage)}};
+    for (const auto& [name, available] : outputs)
+        form.setEnabled(QString::fromLatin1(name), available);
     m_workspace.inputs.setHooks({[this] { refresh(); }, [this] { storeAndRecalculate(); }});
 }
 

@@ -46,6 +46,7 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     hooks.startCalculator = m_services.startCalculator;
     hooks.editContactInformation = m_services.editContactInformation;
     hooks.viewLimits = m_services.viewLimits;
+    hooks.editReport = m_services.editContactInformation;
     hooks.saveProject = m_services.saveProject;
     hooks.saveProjectAs = m_services.saveProjectAs;
     hooks.updateStatusBar = m_services.updateStatusBar;
@@ -63,7 +64,7 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
 
     connectSignals();
     m_controller->FormCreate();
-    resize(1000, 720);
+    resize(1200, 780);
 }
 
 WizardDialog::~WizardDialog() {

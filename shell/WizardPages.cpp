@@ -781,10 +781,11 @@ QWidget* buildSystemPage(QWidget* parent, WizardPages& pages) {
     powerCaption->setBuddy(power);
     form->addRow(powerCaption, withUnit(system, power, label(system, "HP", "lblMotorPowerUnits")));
     addRow(form, "Number of Systems:", edit(system, "A110", 6));
+    // A fraction (0.95), so it carries no unit.
     QLineEdit* efficiency = edit(system, "A112", 6);
     auto* efficiencyCaption = new QLabel(QStringLiteral("Motor Efficiency:"), system);
     efficiencyCaption->setBuddy(efficiency);
-    form->addRow(efficiencyCaption, withUnit(system, efficiency, label(system, "%")));
+    form->addRow(efficiencyCaption, efficiency);
     grid->addWidget(system, 1, 0);
 
     auto* diagram = new QFrame(content);

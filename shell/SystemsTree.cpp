@@ -175,12 +175,15 @@ void TTsyTreeView::attach(QTreeWidget* tree) {
         if (!Collapsing(node) && m_tvwTree)
             m_tvwTree->expandItem(node);
     });
-    tree->viewport()->installEventFilter(this);
+    m_viewport = tree->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 void TTsyTreeView::detach() {
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_viewport = nullptr;
     if (m_tvwTree) {
-        m_tvwTree->viewport()->removeEventFilter(this);
         disconnect(m_tvwTree, nullptr, this, nullptr);
         qDeleteAll(m_menuActions);
     }
@@ -553,7 +556,9 @@ void TTsyTreeView::startDrag() {
 }
 
 bool TTsyTreeView::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_tvwTree || watched != m_tvwTree->viewport())
+    // Compared as plain objects: while the tree is being destroyed it is no longer a
+    // QTreeWidget, and its viewport's last events still pass through here.
+    if (watched == nullptr || watched != static_cast<QObject*>(m_viewport.data()))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

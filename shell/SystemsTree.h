@@ -123,6 +123,7 @@ class TTsyTreeView : public QObject {
 
     TTsyClassState m_tcsClassState = TTsyClassState::Uninitialized;
     QPointer<QTreeWidget> m_tvwTree;
+    QPointer<QWidget> m_viewport;  // the tree's viewport, whose events are filtered
     QList<QTreeWidgetItem*> m_nodCategories;
     QTreeWidgetItem* m_nodCurrentChild = nullptr;
     QTreeWidgetItem* m_nodLastAddedChild = nullptr;

@@ -8,11 +8,14 @@
 
 #include "cli/EstimateOutput.h"
 #include "project/Messages.h"
+#include "project/OverloadBlinker.h"
 #include "project/ParameterTable.h"
 #include "project/ProgramOptions.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "project/Workspace.h"
+#include "results/ChartData.h"
+#include "results/ResultsDisplay.h"
 
 using namespace quorvane;
 using project::ReadMode;
@@ -34,7 +37,7 @@ void printOut(const QByteArray& bytes) {
 
 // Messages the reader shows become lines on standard error.
 class StderrMessages : public project::MessageSink {
-public:
+  public:
     project::MessageAnswer showMessage(project::MessageKind, const QString& text,
                                        project::MessageButtons) override {
         printErr(text);
@@ -50,17 +53,20 @@ bool readProject(const QString& path, bool load, project::Workspace& w) {
         project::ReadProjectFile(path, ReadMode::Check, w.project, messages);
     if (result.ok && load)
         result = project::ReadProjectFile(path, ReadMode::Load, w.project, messages);
-    if (!result.ok && result.tooManySystems) printErr(QStringLiteral("more than 250 system items"));
+    if (!result.ok && result.tooManySystems)
+        printErr(QStringLiteral("more than 250 system items"));
     return result.ok;
 }
 
 std::optional<engine::VoltageThdLimits> parseLimits(const QString& text) {
     const QStringList parts = text.split(u',');
-    if (parts.size() != 3) return std::nullopt;
+    if (parts.size() != 3)
+        return std::nullopt;
     double values[3];
     for (int i = 0; i < 3; ++i) {
         const auto value = project::ParseDecimalText(parts[i].trimmed());
-        if (!value || *value < 0) return std::nullopt;
+        if (!value || *value < 0)
+            return std::nullopt;
         values[i] = *value;
     }
     return engine::VoltageThdLimits{values[0], values[1], values[2]};
@@ -81,11 +87,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Harmonic estimate of a project file without a window.\n\n"
-        "Commands:\n"
-        "  check FILE      check a project file; prints nothing when it is sound\n"
-        "  estimate FILE   print the estimate of a project file"));
+    parser.setApplicationDescription(
+        QStringLiteral("Harmonic estimate of a project file without a window.\n\n"
+                       "Commands:\n"
+                       "  check FILE      check a project file; prints nothing when it is sound\n"
+                       "  estimate FILE   print the estimate of a project file"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption jsonOption(QStringLiteral("json"),
@@ -100,23 +106,29 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check or estimate"));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("a project file"));
 
-    if (!parser.parse(QCoreApplication::arguments())) return usageError(parser.errorText());
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
         printOut(parser.helpText().toLocal8Bit());
         return kExitOk;
     }
     if (parser.isSet(versionOption)) {
-        printOut(QStringLiteral("quorvane-cli %1\n").arg(QCoreApplication::applicationVersion()).toLocal8Bit());
+        printOut(QStringLiteral("quorvane-cli %1\n")
+                     .arg(QCoreApplication::applicationVersion())
+                     .toLocal8Bit());
         return kExitOk;
     }
 
     const QStringList args = parser.positionalArguments();
-    if (args.isEmpty()) return usageError(QStringLiteral("missing command"));
+    if (args.isEmpty())
+        return usageError(QStringLiteral("missing command"));
     const QString command = args.first();
     if (command != QLatin1String("check") && command != QLatin1String("estimate"))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
-    if (args.size() < 2) return usageError(QStringLiteral("missing FILE"));
-    if (args.size() > 2) return usageError(QStringLiteral("too many arguments"));
+    if (args.size() < 2)
+        return usageError(QStringLiteral("missing FILE"));
+    if (args.size() > 2)
+        return usageError(QStringLiteral("too many arguments"));
     const QString file = args.at(1);
     const bool estimate = command == QLatin1String("estimate");
     if (!estimate && (parser.isSet(jsonOption) || parser.isSet(limitsOption)))
@@ -129,7 +141,8 @@ int main(int argc, char* argv[]) {
     project::ProgramOptions options = project::LoadProgramOptions(settings);
     if (parser.isSet(limitsOption)) {
         const auto limits = parseLimits(parser.value(limitsOption));
-        if (!limits) return usageError(QStringLiteral("--voltage-limits takes three numbers S,G,D"));
+        if (!limits)
+            return usageError(QStringLiteral("--voltage-limits takes three numbers S,G,D"));
         options.VoltageLimits = *limits;
     }
 
@@ -138,8 +151,10 @@ int main(int argc, char* argv[]) {
         printErr(*w.startupError());
         return kExitRefused;
     }
-    if (!readProject(file, estimate, w)) return kExitRefused;
-    if (!estimate) return kExitOk;
+    if (!readProject(file, estimate, w))
+        return kExitRefused;
+    if (!estimate)
+        return kExitOk;
 
     // As the Open command: transfer into the wizard's fields, a multi-system project,
     // system 1 on the system page; then the refresh of a wizard being shown.
@@ -147,10 +162,23 @@ int main(int argc, char* argv[]) {
     w.project.ProjectType = 1;
     w.project.Transfer_Record_To_System(1);
     project::set_fields(0, w.parameters, w.form);
-    const std::optional<engine::CalcError> error = project::RefreshEstimate(w.project, w.engine);
+    // The wizard's own refresh; its error box goes to standard error below, once.
+    class Silent : public project::MessageSink {
+      public:
+        project::MessageAnswer showMessage(project::MessageKind, const QString&,
+                                           project::MessageButtons) override {
+            return project::MessageAnswer::Ok;
+        }
+    } silent;
+    project::OverloadBlinker blinker(w.form);
+    results::ChartSet charts;
+    results::ResultsDisplay display(w, blinker, silent, charts, QLocale::c());
+    display.RefreshResults();
+    const std::optional<engine::CalcError> error = display.lastRefreshError();
 
     printOut(parser.isSet(jsonOption) ? cli::EstimateJson(file, w, error)
                                       : cli::EstimateSummary(file, w, error));
-    if (error) printErr(QString::fromLatin1(engine::CalcErrorText(*error)));
+    if (error)
+        printErr(QString::fromLatin1(engine::CalcErrorText(*error)));
     return error ? kExitRefused : kExitOk;
 }

@@ -140,6 +140,8 @@ public:
     const ComplianceVerdicts& projectVerdicts() const { return m_projectVerdicts; }
     const TransformerLoad& transformerLoad() const { return m_load; }
     const std::string& problemMessage() const { return m_problemMessage; }
+    // The system number of the last single-system calculation (0 before the first).
+    int calculatedSystemIndex() const { return m_calculatedSystemIndex; }
 
     // Texts of the problem message.
     static constexpr std::string_view kSizingMessage =
@@ -185,6 +187,7 @@ private:
     ComplianceVerdicts m_projectVerdicts{};
     TransformerLoad m_load;
     std::string m_problemMessage;
+    int m_calculatedSystemIndex = 0;
 };
 
 }  // namespace quorvane::engine

@@ -100,6 +100,7 @@ CalcStatus Engine::ComputeTransformerModel() {
 
 CalcStatus Engine::Calculate_Single_System(const SystemTable& table, int systemIndex) {
     if (!table.isValid(systemIndex)) return {true, 0};
+    m_calculatedSystemIndex = systemIndex;
 
     CalcStatus status;
     int step = 1;

@@ -9,12 +9,14 @@ namespace {
 // The three limits as stored, each with its default when missing or not a number.
 engine::VoltageThdLimits readVoltageLimits(const TReg& settings) {
     const QString section = QStringLiteral("LIMITS");
-    return {ParseVoltageLimit(settings.ReadString(section, QStringLiteral("VL_SPECIAL"),
-                                                  QStringLiteral("3.0")), 3.0),
-            ParseVoltageLimit(settings.ReadString(section, QStringLiteral("VL_GENERAL"),
-                                                  QStringLiteral("5.0")), 5.0),
-            ParseVoltageLimit(settings.ReadString(section, QStringLiteral("VL_DEDICATED"),
-                                                  QStringLiteral("10.0")), 10.0)};
+    return {
+        ParseVoltageLimit(
+            settings.ReadString(section, QStringLiteral("VL_SPECIAL"), QStringLiteral("3.0")), 3.0),
+        ParseVoltageLimit(
+            settings.ReadString(section, QStringLiteral("VL_GENERAL"), QStringLiteral("5.0")), 5.0),
+        ParseVoltageLimit(
+            settings.ReadString(section, QStringLiteral("VL_DEDICATED"), QStringLiteral("10.0")),
+            10.0)};
 }
 }  // namespace
 
@@ -35,6 +37,10 @@ ProgramOptions LoadProgramOptions(const TReg& settings) {
     o.PreparedBy = settings.ReadString(QStringLiteral("USER"), QStringLiteral("PREP"), {});
     o.CompanyInfo = settings.ReadString(QStringLiteral("USER"), QStringLiteral("CPINFO"), {});
     o.UseKilowatts = settings.ReadBoolean(program, QStringLiteral("PS"), false);
+    o.Pcc1Resolution = settings.ReadInteger(program, QStringLiteral("PCC1RESOLUTION"), 0,
+                                            kMinResolution, kMaxResolution);
+    o.Pcc2Resolution = settings.ReadInteger(program, QStringLiteral("PCC2RESOLUTION"), 0,
+                                            kMinResolution, kMaxResolution);
     o.VoltageLimits = readVoltageLimits(settings);
     return o;
 }
@@ -52,6 +58,10 @@ void SaveProgramOptions(TReg& settings, ProgramOptions& options, const VoltageLi
     settings.WriteBoolean(program, QStringLiteral("L4"), options.ScaleWithFundamental);
     settings.WriteBoolean(program, QStringLiteral("L51"), options.SpecifyPcc1);
     settings.WriteBoolean(program, QStringLiteral("L7"), options.ReportTransformerLoad);
+    settings.WriteInteger(program, QStringLiteral("PCC1RESOLUTION"), options.Pcc1Resolution,
+                          kMinResolution, kMaxResolution);
+    settings.WriteInteger(program, QStringLiteral("PCC2RESOLUTION"), options.Pcc2Resolution,
+                          kMinResolution, kMaxResolution);
 
     // The limits go through the store as text, so what is read back is what a later
     // start will read.

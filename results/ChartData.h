@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace quorvane::results {
 
@@ -29,11 +30,11 @@ enum class ChartId {
 inline constexpr std::size_t kChartCount = 10;
 
 struct ChartData {
-    QString name;                 // the chart host's object name, e.g. "PCC1_MAIN_ITHD_CHART_M1"
-    QString title;                // e.g. "Harmonic Current Graph at PCC1 (Total System)"
+    QString name;   // the chart host's object name, e.g. "PCC1_MAIN_ITHD_CHART_M1"
+    QString title;  // e.g. "Harmonic Current Graph at PCC1 (Total System)"
     QString bottomAxisTitle = QStringLiteral("Harmonic Number");
-    QString leftAxisTitle;        // "%", "Amps." or "Volt" once drawn
-    bool voltage = false;         // a voltage chart (else current)
+    QString leftAxisTitle;  // "%", "Amps." or "Volt" once drawn
+    bool voltage = false;   // a voltage chart (else current)
 
     // The bars: values[k] is order k + 1; `bars` is 0 after a clear and 50 once filled.
     std::array<double, kHarmonicOrders> values{};
@@ -64,6 +65,8 @@ class ChartSet : public QObject {
     void notify(ChartId id) { emit chartChanged(id); }
 
     static constexpr std::size_t index(ChartId id) { return static_cast<std::size_t>(id); }
+    // The chart whose host has this object name, e.g. "PCC1_MAIN_ITHD_CHART_M1".
+    static std::optional<ChartId> find(const QString& name);
 
   signals:
     void chartChanged(quorvane::results::ChartId id);

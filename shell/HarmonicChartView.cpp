@@ -1,0 +1,479 @@
+#include "shell/HarmonicChartView.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "results/FormatNumber.h"
+
+namespace quorvane::shell {
+
+using results::ChartData;
+using results::kHarmonicOrders;
+
+namespace {
+
+// The bars stand at x = order - 1 (the series' own index); the bottom axis shows that
+// index as the order, from -1 to 51 with a tick at every order.
+constexpr double kFirstShownOrder = -1.0;
+constexpr double kLastShownOrder = 51.0;
+constexpr double kBarWidth = 0.05;  // of the space between two orders
+constexpr int kTitlePixelSize = 13;
+constexpr int kAxisLabelPixelSize = 11;
+constexpr int kValueLabelPixelSize = 10;
+constexpr double kMaximumTicks = 100.0;  // a finer increment than this falls back to automatic
+const QColor kBarColour(Qt::red);
+const QColor kBarShadeColour(0xb0, 0x00, 0x00);
+const QColor kLabelTextColour(0x20, 0x20, 0x20);
+
+double Finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// A round step (1, 2 or 5 times a power of ten) of at least `raw`.
+double RoundStep(double raw) {
+    if (!(raw > 0.0) || !std::isfinite(raw))
+        return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= raw * (1.0 - 1e-9))
+            return factor * power;
+    return 10.0 * power;
+}
+
+// What Qt Charts would squeeze or hide is drawn here, on top of the chart: the order
+// labels under the bottom axis (every one of them: upright and smaller when the orders
+// stand close), the bottom axis title under them, and the bars' value labels (upright
+// text reading upwards, dark on white, just above each bar and inside the plot area).
+class ChartOverlay : public QGraphicsItem {
+  public:
+    ChartOverlay(QChart* chart, QBarSeries* series)
+        : QGraphicsItem(chart), m_chart(chart), m_series(series) {
+        setZValue(100.0);
+        m_valueFont.setPixelSize(kValueLabelPixelSize);
+        m_orderFont.setPixelSize(kAxisLabelPixelSize);
+        m_titleFont.setPixelSize(kAxisLabelPixelSize);
+        m_titleFont.setBold(true);
+    }
+
+    void setValueLabels(const QStringList& texts,
+                        const std::array<double, kHarmonicOrders>& values) {
+        if (texts.isEmpty() && m_texts.isEmpty())
+            return;
+        m_texts = texts;
+        m_values = values;
+        update();
+    }
+    const QStringList& valueLabels() const { return m_texts; }
+
+    void setBottomTitle(const QString& title) {
+        m_bottomTitle = title;
+        update();
+    }
+
+    // Fits the order labels to the plot area's width; returns the height they and the
+    // bottom title need under the axis, in pixels.
+    double fit(const QRectF& plot) {
+        prepareGeometryChange();
+        m_bounds = m_chart->rect();
+        const double spacing = plot.width() / (kLastShownOrder - kFirstShownOrder);
+        const QString widest = QString::number(kHarmonicOrders);
+        m_upright = false;
+        m_orderFont.setPixelSize(kAxisLabelPixelSize);
+        if (spacing > 0.0 && QFontMetricsF(m_orderFont).horizontalAdvance(widest) + 2.0 > spacing) {
+            m_upright = true;
+            int pixelSize = kAxisLabelPixelSize;
+            while (pixelSize > 1 && QFontMetricsF(m_orderFont).height() > spacing) {
+                --pixelSize;
+                m_orderFont.setPixelSize(pixelSize);
+            }
+        }
+        m_valueFont.setPixelSize(std::min(kValueLabelPixelSize, m_orderFont.pixelSize()));
+        const QFontMetricsF metrics(m_orderFont);
+        const double labels = m_upright ? metrics.horizontalAdvance(widest) : metrics.height();
+        return kTickSpace + labels + kGap + QFontMetricsF(m_titleFont).height();
+    }
+
+    QRectF boundingRect() const override { return m_bounds; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const QRectF plot = m_chart->plotArea();
+        painter->save();
+        paintOrders(*painter, plot);
+        paintValues(*painter, plot);
+        painter->restore();
+    }
+
+  private:
+    static constexpr double kTickSpace = 6.0;  // the axis' ticks under the plot area
+    static constexpr double kGap = 3.0;
+
+    void paintOrders(QPainter& painter, const QRectF& plot) const {
+        painter.setFont(m_orderFont);
+        painter.setPen(Qt::black);
+        const QFontMetricsF metrics(m_orderFont);
+        double labelsBottom = plot.bottom() + kTickSpace;
+        const QList<QRectF> boxes = orderLabelBoxes();
+        for (qsizetype k = 0; k < boxes.size(); ++k) {
+            const QRectF& box = boxes[k];
+            const QString text = QString::number(k + 1);
+            if (m_upright) {
+                painter.save();
+                painter.translate(box.left() + metrics.ascent(), box.bottom());
+                painter.rotate(-90.0);
+                painter.drawText(QPointF(0.0, 0.0), text);
+                painter.restore();
+            } else {
+                painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()), text);
+            }
+            labelsBottom = std::max(labelsBottom, box.bottom());
+        }
+        painter.setFont(m_titleFont);
+        const QRectF title(plot.left(), labelsBottom + kGap, plot.width(),
+                           QFontMetricsF(m_titleFont).height());
+        painter.drawText(title, Qt::AlignHCenter | Qt::AlignTop, m_bottomTitle);
+    }
+
+  public:
+    // Where the order labels 1 … 50 are written, in chart coordinates.
+    QList<QRectF> orderLabelBoxes() const {
+        QList<QRectF> boxes;
+        const QRectF plot = m_chart->plotArea();
+        const QFontMetricsF metrics(m_orderFont);
+        const double top = plot.bottom() + kTickSpace;
+        boxes.reserve(kHarmonicOrders);
+        for (int order = 1; order <= kHarmonicOrders; ++order) {
+            const double x = m_chart->mapToPosition(QPointF(double(order - 1), 0.0), m_series).x();
+            const double width = metrics.horizontalAdvance(QString::number(order));
+            if (m_upright)
+                boxes.append(QRectF(x - metrics.height() / 2.0, top, metrics.height(), width));
+            else
+                boxes.append(QRectF(x - width / 2.0, top, width, metrics.height()));
+        }
+        return boxes;
+    }
+
+  private:
+    void paintValues(QPainter& painter, const QRectF& plot) const {
+        if (m_texts.isEmpty())
+            return;
+        painter.save();
+        painter.setClipRect(plot.adjusted(-2.0, -2.0, 2.0, 2.0));
+        painter.setFont(m_valueFont);
+        const QFontMetricsF metrics(m_valueFont);
+        const double height = metrics.height();
+        for (qsizetype k = 0; k < m_texts.size() && k < kHarmonicOrders; ++k) {
+            const double value = std::max(0.0, Finite(m_values[std::size_t(k)]));
+            const QPointF top = m_chart->mapToPosition(QPointF(double(k), value), m_series);
+            const double width = metrics.horizontalAdvance(m_texts[k]) + 2.0;
+            // Upwards from just above the bar; a bar cut off at the top gets its label
+            // at the top of the plot.
+            const double base =
+                std::max(plot.top() + width + 1.0, std::min(top.y(), plot.bottom()) - 2.0);
+            painter.save();
+            painter.translate(top.x() - height / 2.0, base);
+            painter.rotate(-90.0);
+            const QRectF box(0.0, 0.0, width, height);
+            painter.fillRect(box, Qt::white);
+            painter.setPen(kLabelTextColour);
+            painter.drawText(box, Qt::AlignCenter, m_texts[k]);
+            painter.restore();
+        }
+        painter.restore();
+    }
+
+    QChart* m_chart;
+    QBarSeries* m_series;
+    QFont m_valueFont;
+    QFont m_orderFont;
+    QFont m_titleFont;
+    bool m_upright = false;
+    QString m_bottomTitle;
+    QRectF m_bounds;
+    QStringList m_texts;
+    std::array<double, kHarmonicOrders> m_values{};
+};
+
+}  // namespace
+
+ChartAxisScale LeftAxisScale(const ChartData& data) {
+    double largest = 0.0;
+    if (data.bars > 0)
+        for (const double value : data.values)
+            largest = std::max(largest, Finite(value));
+
+    ChartAxisScale scale;
+    const bool fixed = !data.automaticMaximum && data.maximum > 0.0 && std::isfinite(data.maximum);
+    const double minimumIncrement = std::max(0.0, Finite(data.minimumIncrement));
+    if (fixed) {
+        scale.maximum = data.maximum;
+    } else {
+        const double range = largest > 0.0 ? largest : 1.0;
+        const double step = std::max(RoundStep(range / 5.0), minimumIncrement);
+        scale.maximum = std::ceil(range / step * (1.0 - 1e-12)) * step;
+        if (scale.maximum <= 0.0)
+            scale.maximum = step;
+    }
+    const double increment = Finite(data.increment);
+    if (increment > 0.0 && scale.maximum / increment <= kMaximumTicks)
+        scale.interval = std::max(increment, minimumIncrement);
+    else
+        scale.interval = std::max(RoundStep(scale.maximum / 5.0), minimumIncrement);
+    if (scale.maximum / scale.interval > kMaximumTicks)
+        scale.interval = RoundStep(scale.maximum / kMaximumTicks);
+    return scale;
+}
+
+QStringList ChartValueLabels(const ChartData& data) {
+    QStringList texts;
+    if (!data.valueLabelsVisible || data.bars <= 0)
+        return texts;
+    const QLocale locale;
+    texts.reserve(kHarmonicOrders);
+    for (const double value : data.values)
+        texts.append(results::FormatChartValue(value, data.valueFormat, locale));
+    return texts;
+}
+
+namespace detail {
+
+// The one Qt Charts chart behind a view or a painting: built once with the fixed
+// set-up, then brought in step with a ChartData by apply().
+class HarmonicChart {
+  public:
+    HarmonicChart() {
+        m_chart = new QChart;
+        m_chart->legend()->hide();
+        m_chart->setAnimationOptions(QChart::NoAnimation);
+        m_chart->setBackgroundBrush(Qt::white);
+        m_chart->setBackgroundPen(Qt::NoPen);
+        m_chart->setBackgroundRoundness(0.0);
+        m_chart->setDropShadowEnabled(false);
+        m_chart->setLocalizeNumbers(true);
+        QFont titleFont = m_chart->titleFont();
+        titleFont.setPixelSize(kTitlePixelSize);
+        titleFont.setBold(true);
+        m_chart->setTitleFont(titleFont);
+        m_chart->setTitleBrush(Qt::black);
+
+        m_set = new QBarSet(QString());
+        QLinearGradient gradient(0.0, 0.0, 1.0, 0.0);
+        gradient.setCoordinateMode(QGradient::ObjectMode);
+        gradient.setColorAt(0.0, kBarColour);
+        gradient.setColorAt(1.0, kBarShadeColour);
+        m_set->setBrush(gradient);
+        m_set->setPen(QPen(kBarColour, 1.0));
+        for (int k = 0; k < kHarmonicOrders; ++k)
+            m_set->append(0.0);
+
+        m_series = new QBarSeries;
+        m_series->setBarWidth(kBarWidth);
+        m_series->setLabelsVisible(false);
+        m_series->append(m_set);
+        m_chart->addSeries(m_series);
+
+        QFont axisFont;
+        axisFont.setPixelSize(kAxisLabelPixelSize);
+        QFont axisTitleFont = axisFont;
+        axisTitleFont.setBold(true);
+
+        // The bottom axis draws its line and a tick at every order; the overlay writes
+        // its labels and title.
+        m_bottom = new QValueAxis;
+        m_bottom->setRange(kFirstShownOrder - 1.0, kLastShownOrder - 1.0);
+        m_bottom->setTickType(QValueAxis::TicksDynamic);
+        m_bottom->setTickAnchor(0.0);
+        m_bottom->setTickInterval(1.0);
+        m_bottom->setGridLineVisible(false);
+        m_bottom->setMinorGridLineVisible(false);
+        m_bottom->setLabelsVisible(false);
+        m_bottom->setTitleVisible(false);
+        m_chart->addAxis(m_bottom, Qt::AlignBottom);
+        m_series->attachAxis(m_bottom);
+
+        m_left = new QValueAxis;
+        m_left->setGridLineVisible(false);
+        m_left->setMinorGridLineVisible(false);
+        m_left->setTickType(QValueAxis::TicksDynamic);
+        m_left->setTickAnchor(0.0);
+        m_left->setLabelsFont(axisFont);
+        m_left->setTitleFont(axisTitleFont);
+        m_chart->addAxis(m_left, Qt::AlignLeft);
+        m_series->attachAxis(m_left);
+
+        m_overlay = new ChartOverlay(m_chart, m_series);
+        QObject::connect(m_chart, &QChart::plotAreaChanged, m_chart,
+                         [this](const QRectF& plot) { fitOverlay(plot); });
+        apply(ChartData{}, true);
+    }
+
+    // Owned by whoever shows it (the QChartView or a QGraphicsScene).
+    QChart* chart() const { return m_chart; }
+    QStringList valueLabels() const { return m_overlay->valueLabels(); }
+    QList<QRectF> orderLabelBoxes() const { return m_overlay->orderLabelBoxes(); }
+
+    void apply(const ChartData& data, bool force = false) {
+        if (force || data.title != m_title) {
+            m_title = data.title;
+            m_chart->setTitle(data.title);
+        }
+        if (force || data.bottomAxisTitle != m_bottomTitle) {
+            m_bottomTitle = data.bottomAxisTitle;
+            m_overlay->setBottomTitle(data.bottomAxisTitle);
+        }
+        if (force || data.leftAxisTitle != m_leftTitle) {
+            m_leftTitle = data.leftAxisTitle;
+            m_left->setTitleText(data.leftAxisTitle);
+        }
+
+        const bool hasBars = data.bars > 0;
+        for (int k = 0; k < kHarmonicOrders; ++k) {
+            const double value = hasBars ? Finite(data.values[std::size_t(k)]) : 0.0;
+            if (force || m_set->at(k) != value)
+                m_set->replace(k, value);
+        }
+        m_series->setVisible(hasBars);
+
+        const ChartAxisScale scale = LeftAxisScale(data);
+        if (force || scale.maximum != m_scale.maximum || scale.interval != m_scale.interval) {
+            m_scale = scale;
+            m_left->setRange(0.0, scale.maximum);
+            m_left->setTickInterval(scale.interval);
+        }
+        const QString axisFormat = LeftAxisLabelFormat(data.axisLabelFormat, scale);
+        if (force || axisFormat != m_left->labelFormat())
+            m_left->setLabelFormat(axisFormat);
+
+        m_overlay->setValueLabels(ChartValueLabels(data), data.values);
+    }
+
+    // Lays the chart out at `size` now (for painting without an event loop).
+    void layOut(const QSizeF& size) {
+        m_chart->resize(size);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (QGraphicsLayout* layout = m_chart->layout())
+                layout->activate();
+            QCoreApplication::sendPostedEvents(m_chart, QEvent::LayoutRequest);
+        }
+    }
+
+  private:
+    // Qt Charts' printf-style label format nearest to a "#,##0.##" format: as many
+    // decimals as the tick interval needs, at most the format's own.
+    static QString LeftAxisLabelFormat(const QString& format, const ChartAxisScale& scale) {
+        if (format.isEmpty())
+            return QString();
+        const qsizetype point = format.indexOf(QLatin1Char('.'));
+        const int allowed = point < 0 ? 0 : int(format.size() - point - 1);
+        int decimals = 0;
+        while (decimals < allowed &&
+               std::abs(scale.interval * std::pow(10.0, decimals) -
+                        std::round(scale.interval * std::pow(10.0, decimals))) > 1e-9)
+            ++decimals;
+        return QStringLiteral("%.%1f").arg(decimals);
+    }
+
+    // Room under the plot for the overlay's order labels and bottom title.
+    void fitOverlay(const QRectF& plot) {
+        const int bottom = int(std::ceil(m_overlay->fit(plot)));
+        QMargins margins = m_chart->margins();
+        if (margins.bottom() != bottom) {
+            margins.setBottom(bottom);
+            m_chart->setMargins(margins);
+        }
+    }
+
+    QChart* m_chart = nullptr;
+    QBarSet* m_set = nullptr;
+    QBarSeries* m_series = nullptr;
+    QValueAxis* m_bottom = nullptr;
+    QValueAxis* m_left = nullptr;
+    ChartOverlay* m_overlay = nullptr;
+    QString m_title;
+    QString m_bottomTitle;
+    QString m_leftTitle;
+    ChartAxisScale m_scale;
+};
+
+}  // namespace detail
+
+HarmonicChartView::HarmonicChartView(QWidget* parent)
+    : QWidget(parent), m_chart(std::make_unique<detail::HarmonicChart>()) {
+    auto* view = new QChartView(m_chart->chart(), this);
+    view->setRenderHint(QPainter::Antialiasing, false);
+    view->setRubberBand(QChartView::NoRubberBand);
+    view->setBackgroundBrush(Qt::white);
+    view->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+}
+
+HarmonicChartView::~HarmonicChartView() = default;
+
+void HarmonicChartView::setData(const ChartData& data) {
+    m_data = data;
+    m_chart->apply(m_data);
+}
+
+QChart* HarmonicChartView::chart() const {
+    return m_chart->chart();
+}
+
+QStringList HarmonicChartView::valueLabels() const {
+    return m_chart->valueLabels();
+}
+
+QList<QRectF> HarmonicChartView::orderLabelBoxes() const {
+    return m_chart->orderLabelBoxes();
+}
+
+QSize HarmonicChartView::sizeHint() const {
+    return {640, 360};
+}
+
+QSize HarmonicChartView::minimumSizeHint() const {
+    return {240, 160};
+}
+
+void PaintHarmonicChart(QPainter& painter, const QRectF& area, const ChartData& data) {
+    if (!area.isValid() || area.isEmpty())
+        return;
+    // Laid out at the area's size in screen pixels, so texts keep their size on paper,
+    // then scaled onto the area.
+    double scale = 1.0;
+    if (const QPaintDevice* device = painter.device(); device && device->logicalDpiX() > 0)
+        scale = std::max(1.0, device->logicalDpiX() / 96.0);
+    const QSizeF size = area.size() / scale;
+
+    QGraphicsScene scene;
+    scene.setBackgroundBrush(Qt::white);
+    detail::HarmonicChart chart;
+    scene.addItem(chart.chart());  // the scene owns it from here
+    chart.apply(data, true);
+    chart.layOut(size);
+    scene.setSceneRect(QRectF(QPointF(0.0, 0.0), size));
+
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    scene.render(&painter, area, QRectF(QPointF(0.0, 0.0), size), Qt::IgnoreAspectRatio);
+    painter.restore();
+}
+
+}  // namespace quorvane::shell

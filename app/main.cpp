@@ -12,6 +12,7 @@
 #include "project/Settings.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
+#include "results/ResultsDisplay.h"
 #include "shell/AboutDialog.h"
 #include "shell/Application.h"
 #include "shell/Calculator.h"
@@ -32,14 +33,10 @@ using namespace quorvane;
 namespace {
 
 // Program Setup loads the options when the main window is first shown; saved options
-// reach the engine's voltage limits at once.
+// reach the engine's voltage limits at once. (The menu command is wired with the wizard.)
 void connectProgramSetup(shell::MainWindow& window, shell::ProgramSetupDialog& setup,
-                         project::ProjectSession& session, project::Workspace& workspace) {
+                         project::Workspace& workspace) {
     window.onLoadOptions = [&setup] { setup.Load_OPT(); };
-    window.onProgramSetup = [&setup, &session] {
-        setup.setProjectActive(session.ProjectActive);
-        setup.exec();
-    };
     QObject::connect(&setup, &shell::ProgramSetupDialog::optionsSaved, &setup, [&workspace] {
         workspace.engine.setOptions({workspace.options.VoltageLimits});
     });
@@ -153,8 +150,14 @@ int main(int argc, char* argv[]) {
     window.setWizard(&wizard);
     session.saveOrder = [&wizard] { return shell::SaveOrder(wizard.systems().view()); };
     session.showSystemsStep = [&wizard] { wizard.controller().TabChanged(2); };
+    // The charts' value labels follow the resolution chosen in Program Setup.
+    window.onProgramSetup = [&setup, &session, &wizard] {
+        setup.setProjectActive(session.ProjectActive);
+        setup.exec();
+        wizard.display().ShowAllValues();
+    };
 
-    connectProgramSetup(window, setup, session, workspace);
+    connectProgramSetup(window, setup, workspace);
     connectLimits(window, limits);
     connectHelp(window, help);
     connectCalculator(window);

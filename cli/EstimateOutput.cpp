@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/Limits.h"
+#include "project/FormModel.h"
 #include "project/ParameterTable.h"
 #include "project/UnitConversion.h"
 #include "project/Workspace.h"
+#include "results/ResultsDisplay.h"
 
 namespace quorvane::cli {
 
@@ -22,7 +24,7 @@ namespace {
 // command line promises: 32-bit figures in their shortest exact form (at most 9
 // significant digits), doubles with 9 significant digits.
 class JsonWriter {
-public:
+  public:
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
     void beginArray() { open('['); }
@@ -65,23 +67,25 @@ public:
         raw(quoted);
     }
     void null() { raw("null"); }
-    template <typename Row>
-    void numbers(const Row& row) {
+    template <typename Row> void numbers(const Row& row) {
         beginArray();
         m_inline.back() = true;
-        for (float v : row) value(v);
+        for (float v : row)
+            value(v);
         endArray();
     }
     QByteArray finish() { return m_out + '\n'; }
 
-private:
+  private:
     void separate() {
         if (m_afterKey) {
             m_afterKey = false;
             return;
         }
-        if (m_first.empty()) return;
-        if (!m_first.back()) m_out += m_inline.back() ? ", " : ",";
+        if (m_first.empty())
+            return;
+        if (!m_first.back())
+            m_out += m_inline.back() ? ", " : ",";
         if (!m_inline.back()) {
             m_out += '\n';
             m_out += QByteArray(static_cast<qsizetype>(2 * m_first.size()), ' ');
@@ -123,25 +127,6 @@ void verdicts(JsonWriter& json, const PointVerdicts& v) {
     json.key("iec").value(v.Iec);
 }
 
-// The project's voltage THD with the pre-existing load's folded in, as displayed.
-double displayedVoltageThd(const Engine& engine, Pcc point) {
-    const double estimated = engine.projectTotals().VoltageThdPct[point];
-    double pre = engine.preExisting().VthdPct;
-    if (point == Pcc1) pre *= engine.transformerModel().VoltageRatio;
-    return std::sqrt(estimated * estimated + pre * pre);
-}
-
-// Sum of quantity × motor power in the display unit, plus the pre-existing load.
-float totalPower(const Workspace& w) {
-    double total = 0;
-    for (int i = 1; i <= w.systems.count(); ++i) {
-        const SystemRecord& r = w.systems.slot(i);
-        total += r.Quantity * static_cast<double>(w.options.UseKilowatts ? r.MotorKw : r.MotorHp);
-    }
-    total += w.options.UseKilowatts ? w.engine.preExisting().Kva : w.engine.preExisting().Hp;
-    return static_cast<float>(total);
-}
-
 struct ProjectSnapshot {
     SupplyInputs supply;
     TransformerModel transformer;
@@ -157,8 +142,7 @@ QString powerUnit(const Workspace& w) {
 
 }  // namespace
 
-QByteArray EstimateJson(const QString& file, Workspace& w,
-                        const std::optional<CalcError>& error) {
+QByteArray EstimateJson(const QString& file, Workspace& w, const std::optional<CalcError>& error) {
     Engine& engine = w.engine;
     // The per-system runs below rewrite the engine's last-calculation state.
     const ProjectSnapshot p{engine.supplyInputs(),    engine.transformerModel(),
@@ -175,8 +159,10 @@ QByteArray EstimateJson(const QString& file, Workspace& w,
     json.key("frequencyHz").value(p.supply.SourceFrequency);
     json.key("transformerSpecMode").value(engine.transformerSpecMode());
     const std::pair<const char*, std::array<float, 4>> supplyPoints[] = {
-        {"pcc1", {p.supply.Pcc1Kva, p.supply.Pcc1Volts, p.supply.Pcc1ImpedancePct, p.supply.Pcc1Isc}},
-        {"pcc2", {p.supply.Pcc2Kva, p.supply.Pcc2Volts, p.supply.Pcc2ImpedancePct, p.supply.Pcc2Isc}},
+        {"pcc1",
+         {p.supply.Pcc1Kva, p.supply.Pcc1Volts, p.supply.Pcc1ImpedancePct, p.supply.Pcc1Isc}},
+        {"pcc2",
+         {p.supply.Pcc2Kva, p.supply.Pcc2Volts, p.supply.Pcc2ImpedancePct, p.supply.Pcc2Isc}},
     };
     for (const auto& [name, values] : supplyPoints) {
         json.key(name).beginObject();
@@ -195,10 +181,12 @@ QByteArray EstimateJson(const QString& file, Workspace& w,
 
     json.key("transformer").beginObject();
     const std::pair<const char*, std::array<float, 3>> transformerPoints[] = {
-        {"pcc1", {p.transformer.Pcc1FullLoadAmps, p.transformer.Pcc1ShortCircuitAmps,
-                  p.transformer.Pcc1InductanceUh}},
-        {"pcc2", {p.transformer.Pcc2FullLoadAmps, p.transformer.Pcc2ShortCircuitAmps,
-                  p.transformer.Pcc2InductanceUh}},
+        {"pcc1",
+         {p.transformer.Pcc1FullLoadAmps, p.transformer.Pcc1ShortCircuitAmps,
+          p.transformer.Pcc1InductanceUh}},
+        {"pcc2",
+         {p.transformer.Pcc2FullLoadAmps, p.transformer.Pcc2ShortCircuitAmps,
+          p.transformer.Pcc2InductanceUh}},
     };
     for (const auto& [name, values] : transformerPoints) {
         json.key(name).beginObject();
@@ -249,13 +237,13 @@ QByteArray EstimateJson(const QString& file, Workspace& w,
         json.key("rmsAmps").value(p.totals.RmsAmps[point]);
         json.key("currentThdPct").value(p.totals.CurrentThdPct[point]);
         json.key("voltageThdPct").value(p.totals.VoltageThdPct[point]);
-        json.key("displayedVoltageThdPct").value(displayedVoltageThd(engine, point));
+        json.key("displayedVoltageThdPct").value(results::DisplayedVoltageThd(engine, point));
         json.key("iscToIl").value(p.totals.IscToIl[point]);
         json.key("kFactor").value(p.totals.KFactor[point]);
         verdicts(json, p.verdicts[point]);
         json.endObject();
     }
-    json.key("totalPower").value(totalPower(w));
+    json.key("totalPower").value(results::ComputeProjectTotalPower(w));
     json.key("tddLimitPct").value(IeeeTddLimitPct(IeeeBand(p.totals.IscToIl[Pcc2])));
     json.endObject();
 
@@ -298,51 +286,72 @@ QByteArray EstimateJson(const QString& file, Workspace& w,
 
 QByteArray EstimateSummary(const QString& file, Workspace& w,
                            const std::optional<CalcError>& error) {
-    using project::FormatFixed;
-    const Engine& engine = w.engine;
-    const SupplyInputs& s = engine.supplyInputs();
-    const TransformerModel& t = engine.transformerModel();
-    const ProjectTotals& p = engine.projectTotals();
-    const ComplianceVerdicts& v = engine.projectVerdicts();
-    auto yesNo = [](bool complies) { return complies ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    const project::FormModel& form = w.form;
+    auto text = [&form](const char* name) { return form.text(QString::fromLatin1(name)); };
+    // Where PCC1 is not specified the page covers its columns; so does this summary.
+    const bool pcc1 = !form.isVisible(QStringLiteral("shpStep5HideContributionPcc1"));
 
     QString out;
-    out += QStringLiteral("Project file: %1\n").arg(file);
-    out += QStringLiteral("Project: %1\n\n").arg(w.project.ProjectTitle());
-    out += QStringLiteral("Supply: %1 Hz\n").arg(FormatFixed(s.SourceFrequency, 0));
-    out += QStringLiteral("%1%2%3\n").arg(QString(), -18).arg(QStringLiteral("PCC1"), 12).arg(QStringLiteral("PCC2"), 12);
-    auto row = [&out](const QString& caption, const QString& a, const QString& b) {
-        out += QStringLiteral("%1%2%3\n").arg(caption, -18).arg(a, 12).arg(b, 12);
+    auto line = [&out](const QString& s = {}) { out += s + u'\n'; };
+    auto row = [&](const QString& caption, const QString& a, const QString& b,
+                   const QString& unit = {}) {
+        const QString suffix = unit.isEmpty() ? QString() : u' ' + unit;
+        QString r = QStringLiteral("  %1").arg(caption, -20);
+        if (pcc1)
+            r += QStringLiteral("%1").arg(a + suffix, 16);
+        r += QStringLiteral("%1").arg(b + suffix, 16);
+        line(r);
     };
-    row(QStringLiteral("kVA:"), FormatFixed(s.Pcc1Kva, 0), FormatFixed(s.Pcc2Kva, 0));
-    row(QStringLiteral("Volts:"), FormatFixed(s.Pcc1Volts, 0), FormatFixed(s.Pcc2Volts, 0));
-    row(QStringLiteral("%Z:"), FormatFixed(s.Pcc1ImpedancePct, 2), FormatFixed(s.Pcc2ImpedancePct, 2));
-    row(QStringLiteral("Isc (A):"), FormatFixed(t.Pcc1ShortCircuitAmps, 0),
-        FormatFixed(t.Pcc2ShortCircuitAmps, 0));
-    out += QStringLiteral("\nTotal System (%1 systems)\n").arg(w.systems.count());
-    row(QStringLiteral("Amps Fundamental:"), FormatFixed(p.FundamentalAmps[Pcc1], 1),
-        FormatFixed(p.FundamentalAmps[Pcc2], 1));
-    row(QStringLiteral("Amps Harmonics:"), FormatFixed(p.HarmonicAmps[Pcc1], 1),
-        FormatFixed(p.HarmonicAmps[Pcc2], 1));
-    row(QStringLiteral("Isc/ILoad:"), FormatFixed(p.IscToIl[Pcc1], 1), FormatFixed(p.IscToIl[Pcc2], 1));
-    row(QStringLiteral("V (THD):"), FormatFixed(displayedVoltageThd(engine, Pcc1), 1),
-        FormatFixed(displayedVoltageThd(engine, Pcc2), 1));
-    row(QStringLiteral("I (TDD):"), FormatFixed(p.CurrentThdPct[Pcc1], 1),
-        FormatFixed(p.CurrentThdPct[Pcc2], 1));
-    out += QStringLiteral("\nCompliance\n");
-    row(QStringLiteral("Special"), yesNo(v[Pcc1].Special), yesNo(v[Pcc2].Special));
-    row(QStringLiteral("General"), yesNo(v[Pcc1].General), yesNo(v[Pcc2].General));
-    row(QStringLiteral("Dedicated"), yesNo(v[Pcc1].Dedicated), yesNo(v[Pcc2].Dedicated));
-    row(QStringLiteral("IEC"), yesNo(v[Pcc1].Iec), yesNo(v[Pcc2].Iec));
-    out += QStringLiteral("\nTransformer load\n");
-    row(QStringLiteral("Load:"),
-        QStringLiteral("%1 %").arg(FormatFixed(engine.transformerLoad().Pcc1.LoadPct, 1)),
-        QStringLiteral("%1 %").arg(FormatFixed(engine.transformerLoad().Pcc2.LoadPct, 1)));
-    out += QStringLiteral("\nTotal load: %1 %2\n")
-               .arg(FormatFixed(totalPower(w), 0), powerUnit(w));
-    if (!engine.problemMessage().empty())
-        out += QStringLiteral("\n%1\n").arg(QString::fromStdString(engine.problemMessage()));
-    if (error) out += QStringLiteral("\n%1\n").arg(QString::fromLatin1(CalcErrorText(*error)));
+    auto figures = [&](const char* caption, const char* field, const char* unit = "") {
+        const QString base = QString::fromLatin1(field);
+        row(QString::fromLatin1(caption), form.text(base.arg(QStringLiteral("Pcc1"))),
+            form.text(base.arg(QStringLiteral("Pcc2"))), QString::fromLatin1(unit));
+    };
+
+    line(QStringLiteral("Project file: %1").arg(file));
+    line(QStringLiteral("Harmonics Estimation"));
+    line(QStringLiteral("Project: %1").arg(w.project.ProjectTitle()));
+    line();
+    line(QStringLiteral("Pre-existing System"));
+    line(QStringLiteral("  I rms: %1 A   V THD: %2 %   I THD: %3 %")
+             .arg(text("A116"), text("A114"), text("A115")));
+    if (form.isVisible(QStringLiteral("pnlStep5Note")))
+        line(QStringLiteral("  Note: Total system and IEEE 519 compliance calculation includes "
+                            "pre-existing system defined above. Pre-existing system is not taken "
+                            "into account for IEC compliance."));
+    line();
+    line(QStringLiteral("Total System (%1 systems)").arg(w.systems.count()));
+    row(QString(), QStringLiteral("PCC1"), QStringLiteral("PCC2"));
+    figures("Amps Fundamental:", "lblStep5AmpsFundamental%1Value", "A");
+    figures("Amps Harmonics:", "lblStep5AmpsHarmonics%1Value", "A");
+    figures("Isc/ILoad:", "lblStep5IscLoad%1Value");
+    figures("V (THD):", "lblStep5VThd%1Value", "%");
+    figures("I (TDD):", "lblStep5ITdd%1Value", "%");
+    line();
+    line(QStringLiteral("IEEE 519"));
+    figures("Special", "lblStep5Special%1Value");
+    figures("General", "lblStep5General%1Value");
+    figures("Dedicated", "lblStep5Dedicated%1Value");
+    line(QStringLiteral("Compliance IEC"));
+    figures("IEC", "lblStep5Iec%1Value");
+    line();
+    line(QStringLiteral("Supply"));
+    line(QStringLiteral("  Frequency: %1 Hz").arg(text("lblStep5FrequencyValue")));
+    row(QString(), QStringLiteral("Utility (PCC1)"), QStringLiteral("User (PCC2)"));
+    figures("Rating:", "lblStep5Kva%1Value", "kVA");
+    figures("Voltage:", "lblStep5Voltage%1Value", "V");
+    figures("Impedance:", "lblStep5Z%1Value", "%");
+    figures("Isc:", "lblStep5Isc%1Value", "A");
+    row(QStringLiteral("Transformer load:"), text("PCC1LOAD"), text("PCC2LOAD"));
+    line(QStringLiteral("  Load: %1").arg(text("lblStep5LoadValue")));
+    if (const QString problem = text("ErrorMessage"); !problem.isEmpty()) {
+        line();
+        line(problem);
+    }
+    if (error) {
+        line();
+        line(QString::fromLatin1(CalcErrorText(*error)));
+    }
     return out.toUtf8();
 }
 

@@ -1,5 +1,5 @@
-// What `quorvane-cli estimate` prints: the estimate as one JSON object, or as a short
-// readable summary.
+// What `quorvane-cli estimate` prints: the estimate as one JSON object, or the step-4
+// page as text.
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +19,8 @@ namespace quorvane::cli {
 QByteArray EstimateJson(const QString& file, project::Workspace& workspace,
                         const std::optional<engine::CalcError>& error);
 
+// The step-4 page as the wizard shows it: the display's own texts, read from the form
+// after the refresh.
 QByteArray EstimateSummary(const QString& file, project::Workspace& workspace,
                            const std::optional<engine::CalcError>& error);
 

@@ -372,7 +372,8 @@ void Wizard::HarmonicGraphsClick() {
         return;
     FormModel& form = m_workspace.form;
     call(m_hooks.showTotalSystemCharts);
-    form.setSelection(QStringLiteral("pgcGraphs"), 0);
+    // The first visible tab: "Irms (PCC1)", or "Irms (PCC2)" when PCC1 is not specified.
+    form.setSelection(QStringLiteral("pgcGraphs"), m_workspace.options.SpecifyPcc1 ? 0 : 2);
     form.setVisible(kPageControl, false);
     form.setVisible(QStringLiteral("pnlButtons"), false);
     form.setVisible(QStringLiteral("pnlGraphs"), true);
@@ -564,9 +565,7 @@ void Wizard::click(const QString& name) {
             afterMove();
         }
     } else if (name == u"chkVoltage") {
-        const bool voltage = isChecked(name);
-        form.setVisible(QStringLiteral("VTHD_CHART_MINI"), voltage);
-        form.setVisible(QStringLiteral("ITHD_CHART_MINI"), !voltage);
+        call(m_hooks.showMiniChart);
     } else if (name == u"btnStep5SystemCalculation") {
         SystemCalculationClick();
     } else if (name == u"btnStep5EditSystem") {

@@ -29,6 +29,7 @@ struct WizardHooks {
     std::function<void(int)> showSystemCharts;    // the charts of system n
     std::function<void()> showTotalSystemCharts;  // the charts of the whole project
     std::function<void()> printChartPage;         // the chart of the open chart tab
+    std::function<void()> showMiniChart;          // the system page's voltage or current chart
     std::function<void()> showHelp;               // help topic HLP_CONTENTS
     std::function<void()> startCalculator;
     std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal

@@ -98,6 +98,27 @@ double DisplayedVoltageThd(double estimatedPct, double preExistingPct) {
     return std::sqrt(estimatedPct * estimatedPct + preExistingPct * preExistingPct);
 }
 
+double DisplayedVoltageThd(const engine::Engine& engine, engine::Pcc point) {
+    double pre = engine.preExisting().VthdPct;
+    if (point == engine::Pcc1)
+        pre *= static_cast<double>(engine.transformerModel().VoltageRatio);
+    return DisplayedVoltageThd(static_cast<double>(engine.projectTotals().VoltageThdPct[point]),
+                               pre);
+}
+
+float ComputeProjectTotalPower(const project::Workspace& workspace) {
+    const bool kilowatts = workspace.options.UseKilowatts;
+    double total = 0.0;
+    const engine::SystemTable& systems = workspace.systems;
+    for (int i = 1; i <= systems.count(); ++i) {
+        const engine::SystemRecord& r = systems.slot(i);
+        total += r.Quantity * static_cast<double>(kilowatts ? r.MotorKw : r.MotorHp);
+    }
+    const engine::PreExistingSystem& pre = workspace.engine.preExisting();
+    total += kilowatts ? pre.Kva : pre.Hp;
+    return static_cast<float>(total);
+}
+
 ResultsDisplay::ResultsDisplay(project::Workspace& workspace, project::OverloadBlinker& blinker,
                                project::MessageSink& messages, ChartSet& charts,
                                const QLocale& locale)
@@ -309,15 +330,12 @@ void ResultsDisplay::projectTotalsReady(const engine::Engine& engine) {
     const ContributionFields& f = projectFields();
     const engine::ProjectTotals& t = engine.projectTotals();
     const engine::PreExistingSystem& pre = engine.preExisting();
-    // The pre-existing voltage THD folded into the estimated one, for display only.
-    const double preVthd[] = {
-        pre.VthdPct * static_cast<double>(engine.transformerModel().VoltageRatio), pre.VthdPct};
     for (const Pcc p : {Pcc1, Pcc2}) {
         set(f.fundamental[p], format(static_cast<double>(t.FundamentalAmps[p]), 1));
         set(f.harmonics[p], format(static_cast<double>(t.HarmonicAmps[p]), 1));
         set(f.iscLoad[p], format(static_cast<double>(t.IscToIl[p]), 1));
-        set(f.vThd[p],
-            format(DisplayedVoltageThd(static_cast<double>(t.VoltageThdPct[p]), preVthd[p]), 1));
+        // The pre-existing voltage THD folded into the estimated one, for display only.
+        set(f.vThd[p], format(DisplayedVoltageThd(engine, p), 1));
         set(f.iTdd[p], format(static_cast<double>(t.CurrentThdPct[p]), 1));
     }
     const bool preExisting = std::round(pre.Irms) != 0.0 || std::round(pre.VthdPct) != 0.0 ||
@@ -328,15 +346,7 @@ void ResultsDisplay::projectTotalsReady(const engine::Engine& engine) {
 void ResultsDisplay::projectSupplyReady(const engine::Engine& engine) {
     const engine::SupplyInputs& s = engine.supplyInputs();
     const engine::TransformerModel& t = engine.transformerModel();
-    const bool kilowatts = m_workspace.options.UseKilowatts;
-    double total = 0.0;
-    const engine::SystemTable& systems = m_workspace.systems;
-    for (int i = 1; i <= systems.count(); ++i) {
-        const engine::SystemRecord& r = systems.slot(i);
-        total += r.Quantity * static_cast<double>(kilowatts ? r.MotorKw : r.MotorHp);
-    }
-    total += kilowatts ? engine.preExisting().Kva : engine.preExisting().Hp;
-    m_projectTotalPower = static_cast<float>(total);
+    m_projectTotalPower = ComputeProjectTotalPower(m_workspace);
 
     set(QStringLiteral("lblStep5FrequencyValue"),
         format(static_cast<double>(s.SourceFrequency), 0));

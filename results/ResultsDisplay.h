@@ -26,6 +26,12 @@ namespace quorvane::results {
 // The voltage THD shown for a point: the estimated one (%) with the pre-existing load's
 // (%, at PCC1 already scaled by the voltage ratio) folded in root-sum-square.
 double DisplayedVoltageThd(double estimatedPct, double preExistingPct);
+// The same from the engine's last project figures, at one point.
+double DisplayedVoltageThd(const engine::Engine& engine, engine::Pcc point);
+
+// Sum of quantity × motor power over the systems in the current units (kW or HP), plus
+// the pre-existing load's kVA (kW units) or its HP value.
+float ComputeProjectTotalPower(const project::Workspace& workspace);
 
 class ResultsDisplay : public engine::EngineObserver {
   public:

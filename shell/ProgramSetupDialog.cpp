@@ -1,7 +1,9 @@
 #include "shell/ProgramSetupDialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "project/ParameterTable.h"
 #include "project/ProgramOptions.h"
@@ -245,10 +248,23 @@ QWidget* ProgramSetupDialog::createCalculationDisplayPage() {
     }
     limitsLayout->setColumnStretch(3, 1);
 
+    auto* resolution = new QGroupBox(QStringLiteral("Harmonic Graph Values Resolution"), page);
+    resolution->setObjectName(QStringLiteral("grpResolution"));
+    auto* resolutionLayout = new QFormLayout(resolution);
+    for (auto [combo, name, caption] : {std::tuple{&m_pcc1Resolution, "PCC1RESOLUTION", "PCC1:"},
+                                        std::tuple{&m_pcc2Resolution, "PCC2RESOLUTION", "PCC2:"}}) {
+        *combo = new QComboBox(resolution);
+        (*combo)->setObjectName(QString::fromLatin1(name));
+        (*combo)->addItems({QStringLiteral("None"), QStringLiteral("0.1"), QStringLiteral("0.01"),
+                            QStringLiteral("0.001")});
+        resolutionLayout->addRow(QString::fromLatin1(caption), *combo);
+    }
+
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(program);
     layout->addWidget(units);
     layout->addWidget(limits);
+    layout->addWidget(resolution);
     layout->addStretch();
     return page;
 }
@@ -365,6 +381,8 @@ void ProgramSetupDialog::Save_Opt() {
     m_options.SpecifyPcc1 = m_specifyPcc1->isChecked();
     m_options.ReportTransformerLoad = m_transformerLoad->isChecked();
     m_options.UseKilowatts = m_kw->isChecked();
+    m_options.Pcc1Resolution = m_pcc1Resolution->currentIndex();
+    m_options.Pcc2Resolution = m_pcc2Resolution->currentIndex();
     project::SaveProgramOptions(
         m_settings, m_options,
         {m_limitSpecial->text(), m_limitGeneral->text(), m_limitDedicated->text()});
@@ -408,6 +426,8 @@ void ProgramSetupDialog::showOptions() {
     m_scaleWithFundamental->setChecked(m_options.ScaleWithFundamental);
     m_specifyPcc1->setChecked(m_options.SpecifyPcc1);
     m_transformerLoad->setChecked(m_options.ReportTransformerLoad);
+    m_pcc1Resolution->setCurrentIndex(m_options.Pcc1Resolution);
+    m_pcc2Resolution->setCurrentIndex(m_options.Pcc2Resolution);
     // The choice follows memory, which the project file reader also sets.
     m_kw->setChecked(m_options.UseKilowatts);
     m_hp->setChecked(!m_options.UseKilowatts);

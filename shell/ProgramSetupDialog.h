@@ -7,6 +7,7 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -90,6 +91,8 @@ class ProgramSetupDialog : public QDialog {
     QCheckBox* m_scaleWithFundamental = nullptr;
     QCheckBox* m_specifyPcc1 = nullptr;
     QCheckBox* m_transformerLoad = nullptr;
+    QComboBox* m_pcc1Resolution = nullptr;  // decimals of the PCC1 charts' value labels
+    QComboBox* m_pcc2Resolution = nullptr;
     QRadioButton* m_kw = nullptr;
     QRadioButton* m_hp = nullptr;
     QLineEdit* m_limitSpecial = nullptr;

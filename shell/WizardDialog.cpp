@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPrinter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -11,6 +13,9 @@
 #include "project/ParameterTable.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
+#include "results/ChartData.h"
+#include "results/ResultsDisplay.h"
+#include "shell/ChartPanel.h"
 #include "shell/FormBinder.h"
 #include "shell/OneLineDiagram.h"
 #include "shell/SystemsStep.h"
@@ -30,6 +35,11 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
                                 findChild<QComboBox*>(QStringLiteral("cboDefinedSystems")),
                                 workspace, messages, this);
     m_blinker = std::make_unique<project::OverloadBlinker>(workspace.form);
+    m_charts = std::make_unique<results::ChartSet>();
+    m_display = std::make_unique<results::ResultsDisplay>(workspace, *m_blinker, messages,
+                                                          *m_charts, QLocale::system());
+    m_systems->showSystemCharts = [this](int n) { m_display->ShowSystemCharts(n); };
+    InstallChartViews(this, *m_charts);
     m_controller = std::make_unique<project::Wizard>(workspace, settings, messages);
     m_binder = new FormBinder(workspace.form, this, this);
     m_binder->setKeyFilter(&project::Wizard::keyAccepted);
@@ -42,11 +52,19 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     hooks.removeCurrentSystem = [this] { m_systems->RemoveSystem(); };
     hooks.selectSystem = [this](int n) { m_systems->SelectSystem(n); };
     hooks.refreshRootTitle = [this] { m_systems->RefreshRootTitle(); };
+    hooks.showSystemCharts = [this](int n) { m_display->ShowSystemCharts(n); };
+    hooks.showTotalSystemCharts = [this] { m_display->ShowTotalSystemCharts(); };
+    hooks.showMiniChart = [this] { m_display->ShowMiniChart(); };
+    hooks.printChartPage = [this] { printChartPage(); };
     hooks.showHelp = m_services.showHelp;
     hooks.startCalculator = m_services.startCalculator;
-    hooks.editContactInformation = m_services.editContactInformation;
+    hooks.editContactInformation = [this] {
+        if (m_services.editContactInformation)
+            m_services.editContactInformation();
+        m_display->ShowAllValues();
+    };
     hooks.viewLimits = m_services.viewLimits;
-    hooks.editReport = m_services.editContactInformation;
+    hooks.editReport = hooks.editContactInformation;
     hooks.saveProject = m_services.saveProject;
     hooks.saveProjectAs = m_services.saveProjectAs;
     hooks.updateStatusBar = m_services.updateStatusBar;
@@ -80,7 +98,7 @@ void WizardDialog::connectSignals() {
             m_systems->OverviewTabChanged();
         else if (name == QLatin1String("PageControl"))
             wizard.TabChanged(m_workspace.form.selection(name));
-        else
+        else if (!m_display->ShowValues(name))
             wizard.userChanged(name);
     });
     connect(m_binder, &FormBinder::entered, this,
@@ -111,12 +129,18 @@ void WizardDialog::connectSignals() {
         });
 }
 
+void WizardDialog::printChartPage() {
+    // The graph panel's tabs hold the project's charts in ChartId order.
+    const int tab = m_workspace.form.selection(QStringLiteral("pgcGraphs"));
+    if (tab < 0 || tab > static_cast<int>(results::ChartId::Pcc2VoltageTotal))
+        return;
+    QPrinter printer;
+    PrintChartPage(m_charts->chart(static_cast<results::ChartId>(tab)), printer,
+                   PageSetupDialog(this));
+}
+
 void WizardDialog::refreshResults() {
-    project::RefreshEstimate(m_workspace.project, m_workspace.engine);
-    const engine::TransformerLoad& load = m_workspace.engine.transformerLoad();
-    m_blinker->setLoad(1, static_cast<double>(load.Pcc1.LoadPct));
-    m_blinker->setLoad(2, static_cast<double>(load.Pcc2.LoadPct));
-    m_systems->ShowSystemCount();
+    m_display->RefreshResults();
 }
 
 void WizardDialog::reject() {

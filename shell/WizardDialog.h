@@ -14,6 +14,11 @@ class Wizard;
 class Workspace;
 }  // namespace quorvane::project
 
+namespace quorvane::results {
+class ChartSet;
+class ResultsDisplay;
+}  // namespace quorvane::results
+
 namespace quorvane::shell {
 
 class FormBinder;
@@ -43,12 +48,14 @@ class WizardDialog : public QDialog {
     project::Wizard& controller() { return *m_controller; }
     SystemsStep& systems() { return *m_systems; }
     project::OverloadBlinker& blinker() { return *m_blinker; }
+    results::ChartSet& charts() { return *m_charts; }
+    results::ResultsDisplay& display() { return *m_display; }
 
     // Every close path (the close buttons, Escape, the main window) stores the wizard's
     // settings before the window hides.
     void reject() override;
 
-    // Recomputes the estimate and shows what depends on it.
+    // Recomputes the estimate and shows every figure and chart (RefreshResults).
     void refreshResults();
 
   protected:
@@ -58,10 +65,14 @@ class WizardDialog : public QDialog {
 
   private:
     void connectSignals();
+    // "&Print Page": the chart of the graph panel's open tab, on one landscape page.
+    void printChartPage();
 
     project::Workspace& m_workspace;
     WizardServices m_services;
     std::unique_ptr<project::OverloadBlinker> m_blinker;
+    std::unique_ptr<results::ChartSet> m_charts;
+    std::unique_ptr<results::ResultsDisplay> m_display;
     std::unique_ptr<project::Wizard> m_controller;
     FormBinder* m_binder = nullptr;
     SystemsStep* m_systems = nullptr;

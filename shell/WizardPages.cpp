@@ -571,7 +571,10 @@ QGroupBox* buildSupply(QWidget* parent, const SupplyNames& names) {
     }
     grid->addWidget(label(box, "Load:"), row, 0);
     grid->addWidget(figure(box, names.load), row, 1);
-    grid->addWidget(label(box, "HP", names.loadUnits), row, 2);
+    // The load's text carries its unit; the unit caption is kept for what reads it.
+    QLabel* loadUnits = label(box, "HP", names.loadUnits);
+    loadUnits->hide();
+    grid->addWidget(loadUnits, row, 2);
     grid->setColumnStretch(5, 1);
     return box;
 }

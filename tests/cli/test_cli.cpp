@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,7 +25,7 @@ QString dataFile(const char* name) {
 class CliTest : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // Every run gets an empty settings folder, so the user's own options never count.
     Run run(const QStringList& arguments) {
         QProcess process;
@@ -33,23 +34,26 @@ public:
         env.insert(QStringLiteral("HOME"), m_config.path());
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(QUORVANE_CLI), arguments);
-        if (!process.waitForFinished(60000)) return {};
+        if (!process.waitForFinished(60000))
+            return {};
         return {process.exitCode(), process.readAllStandardOutput(),
                 process.readAllStandardError()};
     }
 
     QJsonObject estimateJson(const QString& file, const QStringList& extra = {}) {
-        const Run r = run(QStringList{QStringLiteral("estimate"), file, QStringLiteral("--json")} + extra);
+        const Run r =
+            run(QStringList{QStringLiteral("estimate"), file, QStringLiteral("--json")} + extra);
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
-        if (error.error != QJsonParseError::NoError) qWarning() << r.out << r.err;
+        if (error.error != QJsonParseError::NoError)
+            qWarning() << r.out << r.err;
         return doc.object();
     }
 
-private:
+  private:
     QTemporaryDir m_config;
 
-private slots:
+  private slots:
     void usageAndExitCodes_data();
     void usageAndExitCodes();
     void checkReportsReaderMessage();
@@ -71,11 +75,13 @@ void CliTest::usageAndExitCodes_data() {
     QTest::newRow("unknown command") << QStringList{"frobnicate", good} << 2 << false;
     QTest::newRow("unknown option") << QStringList{"estimate", good, "--fast"} << 2 << false;
     QTest::newRow("missing file") << QStringList{"estimate"} << 2 << false;
-    QTest::newRow("bad limits") << QStringList{"estimate", good, "--voltage-limits", "3,5"} << 2 << false;
+    QTest::newRow("bad limits") << QStringList{"estimate", good, "--voltage-limits", "3,5"} << 2
+                                << false;
     QTest::newRow("help") << QStringList{"--help"} << 0 << true;
     QTest::newRow("version") << QStringList{"--version"} << 0 << true;
     QTest::newRow("check good") << QStringList{"check", good} << 0 << true;
-    QTest::newRow("file not there") << QStringList{"check", dataFile("absent.QVRProj")} << 1 << false;
+    QTest::newRow("file not there")
+        << QStringList{"check", dataFile("absent.QVRProj")} << 1 << false;
 }
 
 void CliTest::usageAndExitCodes() {
@@ -101,7 +107,8 @@ void CliTest::tooManySystems() {
     const qsizetype start = data.indexOf("[SYSTEM ITEM START]");
     const QByteArray item = data.mid(start);
     data = data.left(start);
-    for (int i = 0; i < 251; ++i) data += item;
+    for (int i = 0; i < 251; ++i)
+        data += item;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("many.QVRProj"));
     QFile file(path);
@@ -127,7 +134,8 @@ void CliTest::workedExampleJson() {
     QCOMPARE(supply.value("pcc2").toObject().value("impedancePct").toDouble(), 5.75);
 
     const QJsonObject transformer = json.value("transformer").toObject();
-    QCOMPARE(qRound(transformer.value("pcc2").toObject().value("fullLoadAmps").toDouble() * 100), 180422);
+    QCOMPARE(qRound(transformer.value("pcc2").toObject().value("fullLoadAmps").toDouble() * 100),
+             180422);
 
     const QJsonArray systems = json.value("systems").toArray();
     QCOMPARE(systems.size(), 1);
@@ -141,7 +149,8 @@ void CliTest::workedExampleJson() {
     QCOMPARE(pcc2.value("general").toBool(), false);
 
     const QJsonObject project = json.value("project").toObject();
-    QCOMPARE(qRound(project.value("pcc2").toObject().value("harmonicAmps").toDouble() * 100), 12118);
+    QCOMPARE(qRound(project.value("pcc2").toObject().value("harmonicAmps").toDouble() * 100),
+             12118);
     QCOMPARE(project.value("tddLimitPct").toDouble(), 15.0);
     QCOMPARE(qRound(project.value("totalPower").toDouble()), 100);
 
@@ -152,7 +161,8 @@ void CliTest::workedExampleJson() {
 }
 
 void CliTest::noSystems() {
-    const Run r = run({QStringLiteral("estimate"), dataFile("no_systems.QVRProj"), QStringLiteral("--json")});
+    const Run r =
+        run({QStringLiteral("estimate"), dataFile("no_systems.QVRProj"), QStringLiteral("--json")});
     QCOMPARE(r.exitCode, 0);
     const QJsonObject json = QJsonDocument::fromJson(r.out).object();
     QCOMPARE(json.value("systems").toArray().size(), 0);
@@ -169,12 +179,17 @@ void CliTest::preExistingLoadAndSecondSystem() {
     QCOMPARE(pre.value("ithdPct").toDouble(), 30.0);
     const QJsonArray systems = json.value("systems").toArray();
     QCOMPARE(systems.size(), 2);
-    QCOMPARE(systems.at(1).toObject().value("title").toString(), QStringLiteral("Load System: 002"));
+    QCOMPARE(systems.at(1).toObject().value("title").toString(),
+             QStringLiteral("Load System: 002"));
     QCOMPARE(systems.at(1).toObject().value("quantity").toInt(), 2);
 
     // The project's PCC2 fundamental is the systems' plus the pre-existing 95.39 A.
-    const double fundamental = json.value("project").toObject().value("pcc2").toObject()
-                                   .value("fundamentalAmps").toDouble();
+    const double fundamental = json.value("project")
+                                   .toObject()
+                                   .value("pcc2")
+                                   .toObject()
+                                   .value("fundamentalAmps")
+                                   .toDouble();
     double systemsSum = 0;
     for (const QJsonValue& s : systems)
         systemsSum += s.toObject().value("pcc2").toObject().value("fundamentalAmps").toDouble();
@@ -182,11 +197,13 @@ void CliTest::preExistingLoadAndSecondSystem() {
     // V THD shown folds in the pre-existing 2 %.
     const QJsonObject pcc2 = json.value("project").toObject().value("pcc2").toObject();
     const double estimated = pcc2.value("voltageThdPct").toDouble();
-    QVERIFY(qAbs(pcc2.value("displayedVoltageThdPct").toDouble() - std::sqrt(estimated * estimated + 4)) < 1e-4);
+    QVERIFY(qAbs(pcc2.value("displayedVoltageThdPct").toDouble() -
+                 std::sqrt(estimated * estimated + 4)) < 1e-4);
 }
 
 void CliTest::calculationErrorExitsOne() {
-    const Run r = run({QStringLiteral("estimate"), dataFile("zero_efficiency.QVRProj"), QStringLiteral("--json")});
+    const Run r = run({QStringLiteral("estimate"), dataFile("zero_efficiency.QVRProj"),
+                       QStringLiteral("--json")});
     QCOMPARE(r.exitCode, 1);
     const QJsonObject json = QJsonDocument::fromJson(r.out).object();
     QCOMPARE(json.value("error").toString(), QStringLiteral("Calculation Error Code: 0001"));
@@ -206,7 +223,8 @@ void CliTest::voltageLimitsOverride() {
 
     const double vthd = defaults.value("voltageThdPct").toDouble();
     const QString limits = QStringLiteral("%1,%2,%3").arg(vthd / 4).arg(vthd / 2).arg(vthd * 2);
-    const QJsonObject tight = pcc2(estimateJson(file, {QStringLiteral("--voltage-limits"), limits}));
+    const QJsonObject tight =
+        pcc2(estimateJson(file, {QStringLiteral("--voltage-limits"), limits}));
     QCOMPARE(tight.value("special").toBool(), false);
     QCOMPARE(tight.value("general").toBool(), false);
     QCOMPARE(tight.value("dedicated").toBool(), true);
@@ -218,9 +236,17 @@ void CliTest::voltageLimitsOverride() {
 void CliTest::textSummary() {
     const Run r = run({QStringLiteral("estimate"), dataFile("worked_example.QVRProj")});
     QCOMPARE(r.exitCode, 0);
-    QVERIFY(r.out.contains("I (TDD):"));
-    QVERIFY(r.out.contains("89.1"));
     QVERIFY(r.err.isEmpty());
+    // The step-4 page's own texts, PCC1 then PCC2.
+    for (const char* pattern :
+         {R"(Amps Fundamental:\s+4\.7 A\s+136\.0 A)", R"(Isc/ILoad:\s+5,528\.9\s+230\.8)",
+          R"(V \(THD\):\s+0\.1 %\s+2\.6 %)", R"(I \(TDD\):\s+89\.1 %\s+89\.1 %)",
+          R"(Special\s+No\s+No)", R"(IEC\s+No\s+No)", R"(Rating:\s+50,000 kVA\s+1,500 kVA)",
+          R"(Isc:\s+26,148 A\s+31,378 A)", R"(Load: 100 kW)"})
+        QVERIFY2(QRegularExpression(QString::fromLatin1(pattern))
+                     .match(QString::fromUtf8(r.out))
+                     .hasMatch(),
+                 pattern);
 }
 
 QTEST_GUILESS_MAIN(CliTest)

@@ -216,7 +216,7 @@ const Control kControls[] = {
     {"lblStep5VoltagePcc1Value", "QLabel", ""}, {"lblStep5VoltagePcc2Value", "QLabel", ""},
     {"lblStep5ZPcc1Value", "QLabel", ""}, {"lblStep5ZPcc2Value", "QLabel", ""},
     {"lblStep5IscPcc1Value", "QLabel", ""}, {"lblStep5IscPcc2Value", "QLabel", ""},
-    {"lblStep5LoadValue", "QLabel", ""}, {"lblStep5LoadUnits", "QLabel", "HP"},
+    {"lblStep5LoadValue", "QLabel", ""}, {"lblStep5LoadUnits", "QLabel", "HP", "", kHidden},
     {"cboDefinedSystems", "QComboBox", "", "Select individual system"},
     {"btnStep5SystemCalculation", "QPushButton", "&System Calculation",
         "Show selected system calculation"},

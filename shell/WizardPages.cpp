@@ -537,6 +537,7 @@ struct SupplyNames {
     const char* isc[2];
     const char* load;
     const char* loadUnits;
+    bool loadTextHasUnit = false;  // the load's text carries its unit (step 4)
 };
 
 // The supply as figures: source frequency, both transformers and the connected load.
@@ -571,9 +572,9 @@ QGroupBox* buildSupply(QWidget* parent, const SupplyNames& names) {
     }
     grid->addWidget(label(box, "Load:"), row, 0);
     grid->addWidget(figure(box, names.load), row, 1);
-    // The load's text carries its unit; the unit caption is kept for what reads it.
+    // Where the load's text carries its unit, the unit caption is kept for what reads it.
     QLabel* loadUnits = label(box, "HP", names.loadUnits);
-    loadUnits->hide();
+    loadUnits->setVisible(!names.loadTextHasUnit);
     grid->addWidget(loadUnits, row, 2);
     grid->setColumnStretch(5, 1);
     return box;
@@ -924,7 +925,8 @@ QWidget* buildStep4() {
                               {"lblStep5ZPcc1Value", "lblStep5ZPcc2Value"},
                               {"lblStep5IscPcc1Value", "lblStep5IscPcc2Value"},
                               "lblStep5LoadValue",
-                              "lblStep5LoadUnits"}));
+                              "lblStep5LoadUnits",
+                              true}));
 
     QGroupBox* systems = group(content, "Systems");
     auto* systemsGrid = new QGridLayout(systems);

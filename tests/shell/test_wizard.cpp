@@ -177,6 +177,7 @@ class WizardTest : public QObject {
     void keyFilters();
     void supplyLockedWithSystems();
     void reportChoices();
+    void figuresFollowInputs();
 };
 
 void WizardTest::walkTheFiveSteps() {
@@ -523,6 +524,35 @@ void WizardTest::reportChoices() {
     w.click(QStringLiteral("btnClose"));
     QCOMPARE(w.settings.ReadBoolean(QStringLiteral("PRG"), QStringLiteral("PR1"), false), true);
     QCOMPARE(w.settings.ReadBoolean(QStringLiteral("PRG"), QStringLiteral("PR2B"), true), false);
+}
+
+void WizardTest::figuresFollowInputs() {
+    World w;
+    QVERIFY(w.show());
+    w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(3);
+    QCOMPARE(w.text(QStringLiteral("lblStep5AmpsFundamentalPcc2Value")), "0.0");
+    w.addSystem(QStringLiteral("Fan"), kSixPulse, QStringLiteral("100"));
+    w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(3);
+    const QString current = w.text(QStringLiteral("lblStep5AmpsFundamentalPcc2Value"));
+    const QString distortion = w.text(QStringLiteral("lblStep5ITddPcc2Value"));
+    const QString load = w.text(QStringLiteral("PCC2_TR_LOAD"));
+    QVERIFY(current != "0.0");
+    QVERIFY(load.startsWith("Load: ("));
+    QCOMPARE(w.text(QStringLiteral("lblStep5SpecialPcc2Value")).isEmpty(), false);
+
+    // A smaller user transformer: the same current, a higher load and distortion.
+    w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+    w.type(QStringLiteral("A105"), QStringLiteral("300"));
+    QCOMPARE(w.text(QStringLiteral("lblStep5AmpsFundamentalPcc2Value")), current);
+    QVERIFY(w.text(QStringLiteral("PCC2_TR_LOAD")) != load);
+    QVERIFY(w.text(QStringLiteral("lblStep5ITddPcc2Value")) != distortion);
+    QCOMPARE(w.text(QStringLiteral("lblStep5KvaPcc2Value")), "300");
+
+    // The pre-existing load on step 4 shows the note.
+    w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(3);
+    QVERIFY(!w.shown(QStringLiteral("pnlStep5Note")));
+    w.type(QStringLiteral("A116"), QStringLiteral("20"));
+    QVERIFY(w.shown(QStringLiteral("pnlStep5Note")));
 }
 
 QTEST_MAIN(WizardTest)

@@ -450,6 +450,32 @@ QWidget* buildStep2() {
 
 // ---- Result tables shared by the overview (one system) and step 4 (the project) ----------
 
+// Rows of a PCC1/PCC2 figure table from `firstRow` on: caption, the two figures, each
+// followed by its unit (none when empty). Returns the row after the last.
+struct FigureRow {
+    const char* caption;
+    const char* const* fields;  // PCC1, PCC2
+    const char* unit;
+};
+
+int addFigureRows(QGridLayout* grid, QWidget* parent, std::initializer_list<FigureRow> rows,
+                  int firstRow) {
+    int row = firstRow;
+    for (const FigureRow& line : rows) {
+        grid->addWidget(label(parent, line.caption), row, 0);
+        for (int column = 0; column < 2; ++column) {
+            grid->addWidget(figure(parent, line.fields[column]), row, 1 + 2 * column);
+            if (*line.unit != '\0') {
+                QLabel* unit = label(parent, line.unit);
+                unit->setContentsMargins(4, 0, 0, 0);  // never touching its figure
+                grid->addWidget(unit, row, 2 + 2 * column);
+            }
+        }
+        ++row;
+    }
+    return row;
+}
+
 struct ResultNames {
     const char* contributionCover;
     const char* fundamental[2];
@@ -476,29 +502,13 @@ QWidget* buildResultTables(QWidget* parent, const ResultNames& names, bool sideB
     auto* contribution = new QGridLayout;
     contribution->addWidget(heading(tables, "PCC1"), 0, 1, 1, 2, Qt::AlignCenter);
     contribution->addWidget(heading(tables, "PCC2"), 0, 3, 1, 2, Qt::AlignCenter);
-    struct Row {
-        const char* caption;
-        const char* const* fields;
-        const char* unit;
-    };
-    const Row rows[] = {
-        {"Amps Fundamental:", names.fundamental, "A"},
-        {"Amps Harmonics:", names.harmonics, "A"},
-        {"Isc/ILoad:", names.iscLoad, ""},
-        {"V (THD):", names.vThd, "%"},
-        {"I (TDD):", names.iTdd, "%"},
-    };
-    int row = 1;
-    for (const Row& line : rows) {
-        contribution->addWidget(label(tables, line.caption), row, 0);
-        for (int column = 0; column < 2; ++column) {
-            contribution->addWidget(figure(tables, line.fields[column]), row, 1 + 2 * column);
-            if (*line.unit != '\0') {
-                contribution->addWidget(label(tables, line.unit), row, 2 + 2 * column);
-            }
-        }
-        ++row;
-    }
+    int row = addFigureRows(contribution, tables,
+                            {{"Amps Fundamental:", names.fundamental, "A"},
+                             {"Amps Harmonics:", names.harmonics, "A"},
+                             {"Isc/ILoad:", names.iscLoad, ""},
+                             {"V (THD):", names.vThd, "%"},
+                             {"I (TDD):", names.iTdd, "%"}},
+                            1);
     contribution->addWidget(cover(tables, names.contributionCover), 0, 1, row, 2);
     layout->addLayout(contribution);
     layout->addSpacing(sideBySide ? 24 : 8);
@@ -550,26 +560,12 @@ QGroupBox* buildSupply(QWidget* parent, const SupplyNames& names) {
 
     grid->addWidget(heading(box, "Utility (PCC1)"), 1, 1, 1, 2, Qt::AlignCenter);
     grid->addWidget(heading(box, "User (PCC2)"), 1, 3, 1, 2, Qt::AlignCenter);
-    struct Row {
-        const char* caption;
-        const char* const* fields;
-        const char* unit;
-    };
-    const Row rows[] = {
-        {"Rating:", names.kva, "kVA"},
-        {"Voltage:", names.voltage, "V"},
-        {"Impedance:", names.impedance, "%"},
-        {"Isc:", names.isc, "A"},
-    };
-    int row = 2;
-    for (const Row& line : rows) {
-        grid->addWidget(label(box, line.caption), row, 0);
-        for (int column = 0; column < 2; ++column) {
-            grid->addWidget(figure(box, line.fields[column]), row, 1 + 2 * column);
-            grid->addWidget(label(box, line.unit), row, 2 + 2 * column);
-        }
-        ++row;
-    }
+    int row = addFigureRows(grid, box,
+                            {{"Rating:", names.kva, "kVA"},
+                             {"Voltage:", names.voltage, "V"},
+                             {"Impedance:", names.impedance, "%"},
+                             {"Isc:", names.isc, "A"}},
+                            2);
     grid->addWidget(label(box, "Load:"), row, 0);
     grid->addWidget(figure(box, names.load), row, 1);
     // Where the load's text carries its unit, the unit caption is kept for what reads it.

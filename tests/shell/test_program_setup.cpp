@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -48,6 +49,9 @@ QVariant controlState(const QWidget* control) {
     }
     if (const auto* area = qobject_cast<const QPlainTextEdit*>(control)) {
         return area->toPlainText();
+    }
+    if (const auto* list = qobject_cast<const QComboBox*>(control)) {
+        return list->currentText();
     }
     return {};
 }
@@ -205,6 +209,12 @@ void ProgramSetupTest::loadOpt_data() {
     QTest::newRow("kW") << "PROGRAM/PS"
                         << "1"
                         << "rbKw" << QVariant(true);
+    QTest::newRow("defaults: resolution") << "PROGRAM/PCC1RESOLUTION"
+                                          << ""
+                                          << "PCC1RESOLUTION" << QVariant("None");
+    QTest::newRow("PCC2 resolution") << "PROGRAM/PCC2RESOLUTION"
+                                     << "2"
+                                     << "PCC2RESOLUTION" << QVariant("0.01");
     QTest::newRow("general not a number") << "LIMITS/VL_GENERAL"
                                           << "abc"
                                           << "edtVlGeneral" << QVariant("5.0");
@@ -259,18 +269,28 @@ void ProgramSetupTest::okStoresEveryKey() {
     auto* dedicated = control<QLineEdit>(dialog, "edtVlDedicated");
     dedicated->selectAll();
     QTest::keyClicks(dedicated, QStringLiteral("8"));
+    control<QComboBox>(dialog, "PCC1RESOLUTION")->setCurrentIndex(3);
     dialog.showPage(ProgramSetupDialog::ReportLayoutPage);
     QTest::keyClicks(control<QPlainTextEdit>(dialog, "txtPreparedBy"), QStringLiteral("Me"));
     QTest::mouseClick(control<QPushButton>(dialog, "btnOk"), Qt::LeftButton);
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(saved.count(), 1);
-    const QMap<QString, QString> expected = {
-        {"CUSTOMREP/LOGOFN", ""},      {"USER/PREP", "Me"},          {"USER/CPINFO", ""},
-        {"PROGRAM/L1", "1"},           {"PROGRAM/L2", "0"},          {"PROGRAM/L3", "1"},
-        {"PROGRAM/L4", "0"},           {"PROGRAM/L51", "1"},         {"PROGRAM/L7", "0"},
-        {"PROGRAM/PS", "1"},           {"LIMITS/VL_SPECIAL", "3.0"}, {"LIMITS/VL_GENERAL", "5.0"},
-        {"LIMITS/VL_DEDICATED", "8.0"}};
+    const QMap<QString, QString> expected = {{"CUSTOMREP/LOGOFN", ""},
+                                             {"USER/PREP", "Me"},
+                                             {"USER/CPINFO", ""},
+                                             {"PROGRAM/L1", "1"},
+                                             {"PROGRAM/L2", "0"},
+                                             {"PROGRAM/L3", "1"},
+                                             {"PROGRAM/L4", "0"},
+                                             {"PROGRAM/L51", "1"},
+                                             {"PROGRAM/L7", "0"},
+                                             {"PROGRAM/PS", "1"},
+                                             {"LIMITS/VL_SPECIAL", "3.0"},
+                                             {"LIMITS/VL_GENERAL", "5.0"},
+                                             {"LIMITS/VL_DEDICATED", "8.0"},
+                                             {"PROGRAM/PCC1RESOLUTION", "3"},
+                                             {"PROGRAM/PCC2RESOLUTION", "0"}};
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QVariant value = stored(it.key());
         QVERIFY2(value.isValid(), qPrintable(it.key()));
@@ -282,6 +302,7 @@ void ProgramSetupTest::okStoresEveryKey() {
     QCOMPARE(m_options.UseKilowatts, true);
     QCOMPARE(m_options.VoltageLimits.Dedicated, 8.0);
     QCOMPARE(m_options.PreparedBy, QStringLiteral("Me"));
+    QCOMPARE(m_options.Pcc1Resolution, 3);
 }
 
 void ProgramSetupTest::cancelStoresNothing() {

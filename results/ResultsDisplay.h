@@ -43,8 +43,8 @@ class ResultsDisplay : public engine::EngineObserver {
     ResultsDisplay(const ResultsDisplay&) = delete;
     ResultsDisplay& operator=(const ResultsDisplay&) = delete;
 
-    // The separators of every figure (the desktop passes QLocale::system()).
-    void setLocale(const QLocale& locale) { m_separators = SeparatorsOf(locale); }
+    // The separators of every figure, from the locale given (the desktop passes
+    // QLocale::system()).
     const NumberSeparators& separators() const { return m_separators; }
 
     // The wizard's refresh: customer lines, inputs, project, total-system charts, the

@@ -68,11 +68,8 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     hooks.saveProject = m_services.saveProject;
     hooks.saveProjectAs = m_services.saveProjectAs;
     hooks.updateStatusBar = m_services.updateStatusBar;
-    hooks.hideWindow = [this] {
-        m_closing = true;
-        QDialog::reject();
-        m_closing = false;
-    };
+    // The dialog's own reject() hides the window (and ends a modal exec).
+    hooks.hideWindow = [this] { QDialog::reject(); };
     hooks.focusProjectName = [this] {
         if (auto* field = findChild<QLineEdit*>(QStringLiteral("ProjectName")))
             field->setFocus(Qt::OtherFocusReason);
@@ -144,8 +141,6 @@ void WizardDialog::refreshResults() {
 }
 
 void WizardDialog::reject() {
-    if (m_closing)
-        return;
     m_controller->Close();
 }
 

@@ -76,7 +76,6 @@ class WizardDialog : public QDialog {
     std::unique_ptr<project::Wizard> m_controller;
     FormBinder* m_binder = nullptr;
     SystemsStep* m_systems = nullptr;
-    bool m_closing = false;
 };
 
 }  // namespace quorvane::shell

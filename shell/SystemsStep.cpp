@@ -5,8 +5,7 @@
 #include <QTreeWidget>
 
 #include "project/FormModel.h"
-#include "project/ParameterTable.h"
-#include "project/SingleByteText.h"
+#include "project/SystemsOverview.h"
 #include "project/Workspace.h"
 
 namespace quorvane::shell {
@@ -32,36 +31,6 @@ QString overviewTabName(OverviewTab tab) {
 constexpr OverviewTab kOverviewTabs[] = {OverviewTab::Navigation, OverviewTab::MainSystemData,
                                          OverviewTab::HarmonicsContribution,
                                          OverviewTab::HarmonicData, OverviewTab::Category};
-
-// Reactor sizes of the converter types that have reactors (codes 2 … 10), in %.
-QString dcLinkReactor(int code) {
-    switch (code) {
-    case 3:
-    case 5:
-    case 6:
-    case 8:
-    case 9:
-    case 10:
-        return QStringLiteral("3");
-    default:
-        return QStringLiteral("N/A");
-    }
-}
-
-QString acLineReactor(int code) {
-    switch (code) {
-    case 2:
-    case 5:
-        return QStringLiteral("3");
-    case 4:
-    case 6:
-        return QStringLiteral("5");
-    case 7:
-        return QStringLiteral("8");
-    default:
-        return QStringLiteral("N/A");
-    }
-}
 
 }  // namespace
 
@@ -151,7 +120,7 @@ void SystemsStep::SelectionChanged() {
     if (current > 0) {
         showTabs(OverviewTab::MainSystemData,
                  {OverviewTab::HarmonicsContribution, OverviewTab::HarmonicData});
-        showMainSystemData(current);
+        project::ShowMainSystemData(m_workspace.project, current);
         m_workspace.form.setSelection(QStringLiteral("AppType"),
                                       m_workspace.systems.slot(current).ApplicationType);
         recalculateCurrent();
@@ -159,7 +128,7 @@ void SystemsStep::SelectionChanged() {
             showSystemCharts(current);
     } else if (node.Category >= 0 && m_workspace.systems.count() > 0) {
         showTabs(OverviewTab::Category, {});
-        showCategoryTotals(node.Category);
+        project::ShowCategoryTotals(m_workspace.project, node.Category);
     } else {
         showTabs(OverviewTab::Navigation, {});
     }
@@ -184,54 +153,6 @@ void SystemsStep::showTabs(OverviewTab active, std::initializer_list<OverviewTab
         form.setVisible(overviewTabName(tab), shown);
     }
     form.setSelection(QStringLiteral("pgcOverview"), static_cast<int>(active));
-}
-
-void SystemsStep::showMainSystemData(int systemIndex) {
-    const project::Project& project = m_workspace.project;
-    if (!m_workspace.systems.isValid(systemIndex))
-        return;
-    const engine::SystemRecord& system = m_workspace.systems.slot(systemIndex);
-    const int code = system.ApplicationType;
-    const int category = static_cast<int>(engine::GetSystemCategory(code));
-    if (category < 0)
-        return;
-    project::FormModel& form = m_workspace.form;
-    form.setText(QStringLiteral("lblSystemIdentificationValue"), project.SystemTitle(systemIndex));
-    const std::string_view caption = engine::ApplicationTypeCaption(code);
-    form.setText(QStringLiteral("lblSystemTypeValue"),
-                 caption.empty()
-                     ? QStringLiteral("N/A")
-                     : QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())));
-    const bool reactors = code >= 2 && code <= 10;
-    for (const char* name : {"lblDcLinkChoke", "lblDcLinkChokeValue", "lblDcLinkChokeUnits",
-                             "lblAcLineReactor", "lblAcLineReactorValue", "lblAcLineReactorUnits"})
-        form.setVisible(QString::fromLatin1(name), reactors);
-    if (reactors) {
-        form.setText(QStringLiteral("lblDcLinkChokeValue"), dcLinkReactor(code));
-        form.setText(QStringLiteral("lblAcLineReactorValue"), acLineReactor(code));
-    }
-    const bool kilowatts = project.UseKilowatts;
-    form.setText(QStringLiteral("lblPowerValue"),
-                 project::FormatFixed(kilowatts ? system.MotorKw : system.MotorHp, 1));
-    form.setText(QStringLiteral("lblPowerUnits"),
-                 kilowatts ? QStringLiteral("kW") : QStringLiteral("HP"));
-    form.setText(QStringLiteral("lblEfficiency"),
-                 category == 0 ? QStringLiteral("Efficiency") : QStringLiteral("Efficiency:"));
-    form.setText(QStringLiteral("lblEfficiencyValue"),
-                 project::FormatFixed(system.MotorEfficiency, 2));
-    form.setText(QStringLiteral("lblNumberOfSystemsValue"), QString::number(system.Quantity));
-    const QString catalog = project::fromCp1252(system.CatalogNumber.str());
-    form.setText(QStringLiteral("lblCatalogNumberValue"),
-                 catalog.isEmpty() ? QStringLiteral("N/A") : catalog);
-}
-
-void SystemsStep::showCategoryTotals(int category) {
-    const CategoryTotals totals = CategoryTotalsOf(m_workspace.project, category);
-    project::FormModel& form = m_workspace.form;
-    form.setText(QStringLiteral("lblCategoryCaption"), totals.caption);
-    form.setText(QStringLiteral("lblCategorySystemsValue"), QString::number(totals.systems));
-    form.setText(QStringLiteral("lblCategoryPowerValue"), project::FormatFixed(totals.power, 1));
-    form.setText(QStringLiteral("lblCategoryPowerUnits"), totals.unit);
 }
 
 void SystemsStep::fillDefinedSystems() {

@@ -64,8 +64,6 @@ class SystemsStep : public QObject {
 
   private:
     void recalculateCurrent();
-    void showMainSystemData(int systemIndex);
-    void showCategoryTotals(int category);
     void showTabs(OverviewTab active, std::initializer_list<OverviewTab> visible);
     void fillDefinedSystems();
 

@@ -19,6 +19,7 @@
 #include "engine/SystemRecord.h"
 #include "project/Messages.h"
 #include "project/Project.h"
+#include "project/SystemsOverview.h"
 
 namespace quorvane::shell {
 
@@ -93,14 +94,6 @@ QPixmap drawPicture(int index, bool selected) {
         p.drawLine(QPointF(10.5, 5.5), QPointF(10.5, 11.0));
     }
     return pixmap;
-}
-
-QString categoryName(int category) {
-    static constexpr std::array<const char*, 5> names = {"Linear Load", "6 Pulse", "12 Pulse",
-                                                         "18 Pulse", "24 Pulse"};
-    if (category < 0 || category >= static_cast<int>(names.size()))
-        return {};
-    return QString::fromLatin1(names[static_cast<std::size_t>(category)]);
 }
 
 int systemCategory(const project::Project& project, int systemIndex) {
@@ -622,7 +615,7 @@ bool TTsyTreeView::eventFilter(QObject* watched, QEvent* event) {
 // Systems-list operations
 
 QString SystemsCategoryTitle(int category) {
-    const QString name = categoryName(category);
+    const QString name = project::SystemCategoryName(category);
     return name.isEmpty() ? QString() : name + QStringLiteral(" Systems");
 }
 
@@ -799,25 +792,6 @@ QList<DefinedSystemEntry> DefinedSystems(TTsyTreeView& view, const project::Proj
     for (bool found = view.GetFirst(node); found; found = view.GetNext(node))
         entries.append({project.SystemTitle(node.Data), node.Data});
     return entries;
-}
-
-CategoryTotals CategoryTotalsOf(const project::Project& project, int category) {
-    CategoryTotals totals;
-    const QString name = categoryName(category);
-    if (name.isEmpty())
-        return totals;
-    totals.caption = name + QStringLiteral(" Systems:");
-    totals.unit = project.UseKilowatts ? QStringLiteral("kW") : QStringLiteral("HP");
-    const engine::SystemTable& systems = project.systems();
-    for (int n = 1; n <= systems.count(); ++n) {
-        if (systemCategory(project, n) != category)
-            continue;
-        const engine::SystemRecord& system = systems.slot(n);
-        const double power = project.UseKilowatts ? system.MotorKw : system.MotorHp;
-        totals.systems += system.Quantity;
-        totals.power += system.Quantity * power;
-    }
-    return totals;
 }
 
 }  // namespace quorvane::shell

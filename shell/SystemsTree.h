@@ -142,14 +142,6 @@ struct DefinedSystemEntry {
     int systemIndex = 0;
 };
 
-// Per-category totals shown on the category tab.
-struct CategoryTotals {
-    QString caption;     // e.g. "6 Pulse Systems:"
-    int systems = 0;     // sum of Quantity
-    double power = 0.0;  // sum of Quantity × power, in `unit`
-    QString unit;        // "kW" or "HP", after UseKilowatts
-};
-
 // Category captions 0 … 4 ("Linear Load Systems" …) and the empty-project caption.
 QString SystemsCategoryTitle(int category);
 inline constexpr const char* kNoSystemsDefined = "No Systems Defined";
@@ -177,6 +169,5 @@ void RefreshRootTitle(TTsyTreeView& view, const project::Project& project);
 std::vector<int> SaveOrder(TTsyTreeView& view);
 // The "Select individual system" entries, in tree order.
 QList<DefinedSystemEntry> DefinedSystems(TTsyTreeView& view, const project::Project& project);
-CategoryTotals CategoryTotalsOf(const project::Project& project, int category);
 
 }  // namespace quorvane::shell

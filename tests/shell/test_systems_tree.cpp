@@ -120,8 +120,6 @@ class SystemsTreeTest : public QObject {
     void controlBehaviour();
     void contextMenu_data();
     void contextMenu();
-    void categoryTotals_data();
-    void categoryTotals();
 };
 
 void SystemsTreeTest::emptyProject_data() {
@@ -413,37 +411,6 @@ void SystemsTreeTest::contextMenu() {
     menuAction->trigger();
     QCOMPARE((QList<qsizetype>{add.count(), edit.count(), remove.count()}),
              (QList<qsizetype>{position == 0, position == 1, position == 3}));
-}
-
-void SystemsTreeTest::categoryTotals_data() {
-    QTest::addColumn<bool>("kilowatts");
-    QTest::addColumn<int>("category");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("systems");
-    QTest::addColumn<double>("power");
-    QTest::addColumn<QString>("unit");
-    QTest::newRow("6 pulse, HP") << false << 1 << "6 Pulse Systems:" << 5 << 500.0 << "HP";
-    QTest::newRow("6 pulse, kW") << true << 1 << "6 Pulse Systems:" << 5 << 500.0 << "kW";
-    QTest::newRow("linear") << false << 0 << "Linear Load Systems:" << 4 << 200.0 << "HP";
-    QTest::newRow("empty category") << false << 4 << "24 Pulse Systems:" << 0 << 0.0 << "HP";
-}
-
-void SystemsTreeTest::categoryTotals() {
-    QFETCH(bool, kilowatts);
-    QFETCH(int, category);
-    QFETCH(QString, caption);
-    QFETCH(int, systems);
-    QFETCH(double, power);
-    QFETCH(QString, unit);
-    World w;
-    w.project().UseKilowatts = kilowatts;
-    w.addAll({{"A", kSixPulse, 2}, {"B", kSixPulse, 3}, {"L", kLinear, 4, "50"}});
-
-    const shell::CategoryTotals totals = shell::CategoryTotalsOf(w.project(), category);
-    QCOMPARE(totals.caption, caption);
-    QCOMPARE(totals.systems, systems);
-    QCOMPARE(totals.power, power);
-    QCOMPARE(totals.unit, unit);
 }
 
 QTEST_MAIN(SystemsTreeTest)

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/SystemRecord.h"
 #include "project/ProjectRecord.h"
+#include "project/SystemsOrder.h"
 
 namespace quorvane::project {
 
@@ -40,6 +41,12 @@ public:
     // Recomputes and redisplays the results; set by the wizard.
     std::function<void()> refreshResults;
 
+    // The systems' display and save order.
+    SystemsOrder& order() { return m_order; }
+    const SystemsOrder& order() const { return m_order; }
+    // The systems table was filled from a file: they are listed in slot order.
+    void SystemsLoaded() { m_order.reset(); }
+
     engine::SystemTable& systems() { return m_systems; }
     const engine::SystemTable& systems() const { return m_systems; }
     FormModel& form() { return m_form; }
@@ -69,6 +76,7 @@ private:
     ParameterTable& m_parameters;
     ParameterInputs& m_inputs;
     engine::SystemTable& m_systems;
+    SystemsOrder m_order{m_systems};
 };
 
 // The wizard's supply and pre-existing-load fields as the engine reads them.

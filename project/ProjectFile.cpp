@@ -296,8 +296,10 @@ ReadResult Reader::read(const QByteArray& data, TReg* settings) {
     if (settings)
         settings->WriteBoolean(QStringLiteral("PROGRAM"), QStringLiteral("PS"),
                                m_project.UseKilowatts);
-    if (m_mode == ReadMode::Load)
+    if (m_mode == ReadMode::Load) {
         m_project.systems().setCount(m_items);
+        m_project.SystemsLoaded();
+    }
     m_result.ok = true;
     return m_result;
 }

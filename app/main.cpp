@@ -148,7 +148,6 @@ int main(int argc, char* argv[]) {
     shell::WizardDialog wizard(workspace, settings, ui,
                                wizardServices(session, setup, limits, help), &window);
     window.setWizard(&wizard);
-    session.saveOrder = [&wizard] { return shell::SaveOrder(wizard.systems().view()); };
     session.showSystemsStep = [&wizard] { wizard.controller().TabChanged(2); };
     // The charts' value labels follow the resolution chosen in Program Setup.
     window.onProgramSetup = [&setup, &session, &wizard] {

@@ -1,11 +1,13 @@
 #include "project/Project.h"
 
+#include <QDate>
 #include <algorithm>
 #include <cmath>
 
 #include "project/FormModel.h"
 #include "project/ParameterTable.h"
 #include "project/ProgramOptions.h"
+#include "project/ProjectFile.h"
 #include "project/SingleByteText.h"
 #include "project/UnitConversion.h"
 
@@ -48,10 +50,19 @@ Project::Project(FormModel& form, ParameterTable& parameters, ParameterInputs& i
     : QObject(parent), UseKilowatts(options.UseKilowatts), SpecifyPcc1(options.SpecifyPcc1),
       m_form(form), m_parameters(parameters), m_inputs(inputs),
       m_systems(systems) {
-    connect(&m_form, &FormModel::textChanged, this, [this](const QString& name) {
-        for (const QString& field : customerFields())
-            if (field == name) ProjectModified = true;
-    });
+}
+
+QByteArray Project::savedContent() {
+    CollectProjectInfo();
+    return ProjectFileData(*this, m_order.displayOrder(), QDate());
+}
+
+bool Project::ProjectModified() {
+    return savedContent() != m_savedContent;
+}
+
+void Project::MarkUnmodified() {
+    m_savedContent = savedContent();
 }
 
 void Project::refresh() {
@@ -147,7 +158,7 @@ void Project::Update_Record_System(int RECNO) {
     if (!m_systems.isValid(RECNO)) return;
     set_fields(1, m_parameters, m_form);
     SystemRecord& record = m_systems.slot(RECNO);
-    const SystemRecord before = record;
+    const engine::SystemCategory category = engine::GetSystemCategory(record.ApplicationType);
 
     record.SystemName = toRecordText(m_form.text(QStringLiteral("SystemIndentification")));
     record.SystemName = toRecordText(SystemTitle(RECNO));
@@ -174,17 +185,16 @@ void Project::Update_Record_System(int RECNO) {
         quantity->Value = 1;
     }
     record.MotorEfficiency = efficiency->Value;
-
-    if (record.SystemName != before.SystemName || record.ApplicationType != before.ApplicationType ||
-        record.MotorHp != before.MotorHp || record.MotorKw != before.MotorKw ||
-        record.MotorEfficiency != before.MotorEfficiency || record.Quantity != before.Quantity)
-        ProjectModified = true;
+    // A system of a new category goes to the end of it, whoever stored it.
+    m_order.updated(RECNO, category);
+    emit systemStored(RECNO);
 }
 
 void Project::Transfer_Record_To_System(int RECNUM) {
     if (!m_systems.isValid(RECNUM)) return;
     set_fields(1, m_parameters, m_form);
-    SystemRecord& record = m_systems.slot(RECNUM);
+    // Showing a system reads it: the record is left exactly as it is.
+    const SystemRecord& record = m_systems.slot(RECNUM);
     m_form.setText(QStringLiteral("SystemIndentification"), fieldText(record.SystemName));
     m_form.setSelection(QStringLiteral("AppType"), record.ApplicationType);
 
@@ -192,13 +202,7 @@ void Project::Transfer_Record_To_System(int RECNUM) {
     ParameterRecord* quantity = m_parameters.parameter(10);
     ParameterRecord* efficiency = m_parameters.parameter(12);
     if (!power || !quantity || !efficiency) return;
-    if (UseKilowatts) {
-        power->Value = record.MotorKw;
-        record.MotorHp = static_cast<float>(KwToHp(kStandardSelector, record.MotorKw));
-    } else {
-        power->Value = record.MotorHp;
-        record.MotorKw = static_cast<float>(HpToKw(kStandardSelector, record.MotorHp));
-    }
+    power->Value = UseKilowatts ? record.MotorKw : record.MotorHp;
     quantity->Value = record.Quantity;
     efficiency->Value = record.MotorEfficiency;
 }

@@ -2,6 +2,7 @@
 // between the wizard's fields, the parameters and the records.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -33,10 +34,17 @@ public:
     ProjectRecord CurrentProject;
     ProjectRecord LoadedProject;
     int ProjectType = 0;          // 0 single-system, 1 multi-system (every active project)
-    bool ProjectModified = false;
     int CurrentSystemIndex = 0;   // the system shown in the wizard; below 1: none
     bool& UseKilowatts;           // motor power in kW (true) or HP (false); a program option
     bool& SpecifyPcc1;            // the utility transformer is specified; a program option
+
+    // Whether the project file written now would differ from the one the project held
+    // when it was last started, opened, saved or closed: every change to what the file
+    // holds counts, nothing else does, and an edit undone by hand counts no more.
+    // Collects the customer fields first (CollectProjectInfo).
+    bool ProjectModified();
+    // What the project holds now is what its file holds (after New, Open, Save, Close).
+    void MarkUnmodified();
 
     // Recomputes and redisplays the results; set by the wizard.
     std::function<void()> refreshResults;
@@ -69,14 +77,21 @@ public:
     void ResetLoadedProject();
     void ResetSystemTable();
 
+signals:
+    // Update_Record_System stored the system page into system n.
+    void systemStored(int systemIndex);
+
 private:
     void refresh();
+    // The file's contents, without the date it is written on.
+    QByteArray savedContent();
 
     FormModel& m_form;
     ParameterTable& m_parameters;
     ParameterInputs& m_inputs;
     engine::SystemTable& m_systems;
     SystemsOrder m_order{m_systems};
+    QByteArray m_savedContent;
 };
 
 // The wizard's supply and pre-existing-load fields as the engine reads them.

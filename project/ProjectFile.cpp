@@ -633,7 +633,8 @@ ReadResult ReadProjectFile(const QString& path, ReadMode mode, Project& project,
     return ReadProjectData(data, mode, project, messages, settings);
 }
 
-QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveOrder) {
+QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveOrder,
+                           const QDate& date) {
     const ProjectRecord& p = project.CurrentProject;
     const FormModel& form = project.form();
     auto field = [&form](const char* name) { return toCp1252(form.text(QLatin1StringView(name))); };
@@ -643,7 +644,7 @@ QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveO
     out.line("");
     out.line(QByteArray("FILE TYPE  : ") + kFileTypeText);
     out.line(QStringLiteral("DATE       : ") +
-             QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+             QLocale::system().toString(date, QLocale::ShortFormat));
     out.line("");
     out.section("[PROJECT]", recordText(p.ProjectName));
     out.line("[POWER]");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <vector>
 
@@ -33,8 +34,9 @@ ReadResult ReadProjectData(const QByteArray& data, ReadMode mode, Project& proje
                            MessageSink& messages, TReg* settings = nullptr);
 
 // The file's bytes: CurrentProject, the wizard's supply fields and notes, and the systems
-// in `saveOrder` (system numbers, the order of the systems tree).
-QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveOrder);
+// in `saveOrder` (system numbers, the order of the systems tree), dated `date`.
+QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveOrder,
+                           const QDate& date = QDate::currentDate());
 
 // Writes the file whole: the previous file is replaced only when the new one is
 // complete. A failure is shown through `messages`; returns whether the file was written.

@@ -1,5 +1,6 @@
 #include "project/ProjectSession.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <exception>
@@ -9,6 +10,7 @@
 #include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
+#include "project/SystemsList.h"
 #include "project/UserInterface.h"
 #include "project/Workspace.h"
 
@@ -57,16 +59,16 @@ ProjectSession::ProjectSession(Workspace& workspace, TReg& settings, UserInterfa
 }
 
 bool ProjectSession::ConfirmSaveActiveProject() {
-    if (!ProjectActive || !m_workspace.project.ProjectModified)
+    if (!ProjectActive || !m_workspace.project.ProjectModified())
         return true;
     const MessageAnswer answer =
         m_ui.showMessage(MessageKind::Confirmation, QStringLiteral("Save active project?"),
                          MessageButtons::YesNoCancel);
     switch (answer) {
     case MessageAnswer::Yes:
-        // Going on whatever the save did: the user chose to leave the question behind.
-        SaveProject();
-        return true;
+        // Only a project that was saved may be replaced or dropped: a cancelled or failed
+        // save stops the caller as Cancel would.
+        return SaveProject();
     case MessageAnswer::No:
         return true;
     case MessageAnswer::Ok:
@@ -88,7 +90,8 @@ void ProjectSession::NewProject() {
     ProjectActive = true;
     // The fields keep the previous project's data; only the systems are dropped.
     m_workspace.systems.setCount(0);
-    project.ProjectModified = false;
+    project.SystemsLoaded();
+    project.MarkUnmodified();
     if (showWizard)
         showWizard();
     UpdateStatusBar();
@@ -126,7 +129,7 @@ void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
         adoptLoadedProject(path);
         project.Transfer_Record_To_System(1);
         set_fields(0, m_workspace.parameters, m_workspace.form);
-        project.ProjectModified = false;
+        project.MarkUnmodified();
         if (showWizardAfter && showWizard)
             showWizard();
         AddToRecentFiles(path);
@@ -157,7 +160,7 @@ void ProjectSession::Load_History_File(const QString& path) {
     Project& project = m_workspace.project;
     if (ReadProjectFile(path, ReadMode::Load, project, m_ui, &m_settings).ok) {
         adoptLoadedProject(path);
-        project.ProjectModified = false;
+        project.MarkUnmodified();
         if (showWizard)
             showWizard();
     }
@@ -175,25 +178,25 @@ void ProjectSession::OpenRecentFile(int slot) {
     Load_History_File(path);
 }
 
-void ProjectSession::SaveProject() {
+bool ProjectSession::SaveProject() {
     if (!ProjectActive)
         m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
     if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
         m_ui.showMessage(MessageKind::Confirmation,
                          QStringLiteral("This project does not contain any systems!"),
                          MessageButtons::Ok);
-        return;
+        return false;
     }
-    if (ProjectFileName.isEmpty()) {
-        SaveProjectAs();
-        return;
-    }
-    if (writeTo(ProjectFileName))
-        m_workspace.project.ProjectModified = false;
+    if (ProjectFileName.isEmpty())
+        return SaveProjectAs();
+    const bool saved = writeTo(ProjectFileName);
+    if (saved)
+        m_workspace.project.MarkUnmodified();
     UpdateStatusBar();
+    return saved;
 }
 
-void ProjectSession::SaveProjectAs() {
+bool ProjectSession::SaveProjectAs() {
     if (!ProjectActive)
         m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
     if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
@@ -204,7 +207,7 @@ void ProjectSession::SaveProjectAs() {
             MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes && showSystemsStep)
             showSystemsStep();
-        return;
+        return false;
     }
 
     const QString proposedName = ProjectFileName.isEmpty()
@@ -215,6 +218,7 @@ void ProjectSession::SaveProjectAs() {
                              {FileFilter{QStringLiteral("Tessaly Quorvane Files (*.QVRProj)"),
                                          QStringLiteral("*.QVRProj")}},
                              ProgramDirectory, proposedName);
+    bool saved = false;
     if (!chosen.isEmpty()) {
         const QString path = withProjectExtension(chosen);
         const bool overwrite =
@@ -224,13 +228,15 @@ void ProjectSession::SaveProjectAs() {
                                  QStringLiteral("Overwrite file?"),
                              MessageButtons::YesNo) == MessageAnswer::Yes;
         // A failed write has been reported by the writer and leaves the project as it was.
-        if (overwrite && writeTo(path)) {
+        saved = overwrite && writeTo(path);
+        if (saved) {
             AddToRecentFiles(path);
             ProjectFileName = path;
-            m_workspace.project.ProjectModified = false;
+            m_workspace.project.MarkUnmodified();
         }
     }
     UpdateStatusBar();
+    return saved;
 }
 
 void ProjectSession::CloseProject() {
@@ -241,7 +247,7 @@ void ProjectSession::CloseProject() {
     ProjectActive = false;
     m_workspace.form.setText(kProjectNameField, QString());
     // After emptying the name, which counts as an edit of the project.
-    m_workspace.project.ProjectModified = false;
+    m_workspace.project.MarkUnmodified();
     UpdateStatusBar();
 }
 
@@ -305,20 +311,20 @@ QString ProjectSession::caption() const {
     return m_caption;
 }
 
-void ProjectSession::QueueStartupFile(const QString& startupFileName) {
+void ProjectSession::OpenStartupFile(const QString& startupFileName) {
     if (!fileExists(startupFileName))
         return;
-    m_settings.WriteString(kHandOffSection, kHandOffFileName, startupFileName);
-    m_settings.WriteString(kHandOffSection, kHandOffActive, QStringLiteral("1"));
-    UpdateStatusBar();
+    Openfile(startupFileName, false);
 }
 
 void ProjectSession::PollHandOff() {
     // Whatever goes wrong here must not stop the poll.
     try {
         const QString active = m_settings.ReadString(kHandOffSection, kHandOffActive, QString());
-        // The request is consumed by this read, whatever follows.
-        m_settings.WriteString(kHandOffSection, kHandOffActive, QStringLiteral("0"));
+        // A pending request is consumed by this read, whatever follows; an idle poll
+        // writes nothing.
+        if (!active.isEmpty() && active != u"0")
+            m_settings.WriteString(kHandOffSection, kHandOffActive, QStringLiteral("0"));
         const QString path = m_settings.ReadString(kHandOffSection, kHandOffFileName, QString());
         if (!active.startsWith(QLatin1Char('1')) || !fileExists(path))
             return;
@@ -346,7 +352,7 @@ void ProjectSession::startHandOffPoll(int intervalMs) {
 }
 
 void ProjectSession::WriteHandOff(TReg& settings, const QStringList& arguments) {
-    const QString fileName = JoinArguments(arguments);
+    const QString fileName = StartupFileName(arguments);
     settings.WriteString(kHandOffSection, kHandOffActive,
                          fileName.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
     settings.WriteString(kHandOffSection, kHandOffFileName, fileName);
@@ -354,6 +360,14 @@ void ProjectSession::WriteHandOff(TReg& settings, const QStringList& arguments) 
 
 QString ProjectSession::JoinArguments(const QStringList& arguments) {
     return arguments.join(QLatin1Char(' '));
+}
+
+QString ProjectSession::StartupFileName(const QStringList& arguments) {
+    const QString joined = JoinArguments(arguments);
+    // Relative to this process's working folder, which the running copy does not share.
+    if (joined.isEmpty() || QDir::isAbsolutePath(joined))
+        return joined;
+    return QDir::current().absoluteFilePath(joined);
 }
 
 void ProjectSession::setCaption(const QString& caption) {
@@ -367,14 +381,7 @@ bool ProjectSession::writeTo(const QString& path) {
     Project& project = m_workspace.project;
     // The writer takes the customer texts from CurrentProject.
     project.CollectProjectInfo();
-    std::vector<int> order;
-    if (saveOrder) {
-        order = saveOrder();
-    } else {
-        for (int n = 1; n <= m_workspace.systems.count(); ++n)
-            order.push_back(n);
-    }
-    return WriteProjectFile(path, project, order, m_ui);
+    return WriteProjectFile(path, project, SaveOrder(project), m_ui);
 }
 
 }  // namespace quorvane::project

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <array>
 #include <functional>
-#include <vector>
 
 class QTimer;
 
@@ -48,7 +47,6 @@ public:
     std::function<void()> closeWizard;
     std::function<bool()> wizardVisible;
     std::function<void()> showSystemsStep;     // the wizard on its systems step
-    std::function<std::vector<int>()> saveOrder;  // systems in tree order; default 1 … count
 
     // Commands of the main window.
     bool ConfirmSaveActiveProject();
@@ -57,8 +55,9 @@ public:
     void Openfile(const QString& path, bool showWizardAfter);
     void Load_History_File(const QString& path);
     void OpenRecentFile(int slot);  // 1 … 4
-    void SaveProject();
-    void SaveProjectAs();
+    // Both give whether the project was written.
+    bool SaveProject();
+    bool SaveProjectAs();
     void CloseProject();
     void ActiveProject();
     // Whether the main window may close.
@@ -75,15 +74,18 @@ public:
     StatusTexts statusTexts() const;
     QString caption() const;
 
-    // The first start's hand-off of its own start-up file, and one run of the 500 ms
-    // poll that opens a file handed over by a second copy.
-    void QueueStartupFile(const QString& startupFileName);
+    // Opens the program's start-up file (without the wizard), as the main window first
+    // shows; nothing for a path that names no file. And one run of the 500 ms poll that
+    // opens a file handed over by a second copy.
+    void OpenStartupFile(const QString& startupFileName);
     void PollHandOff();
     // Runs PollHandOff every `intervalMs` for the session's life.
     void startHandOffPoll(int intervalMs = 500);
     // What a second copy does with its command line before it exits.
     static void WriteHandOff(TReg& settings, const QStringList& arguments);
     static QString JoinArguments(const QStringList& arguments);
+    // The joined arguments as a path, made absolute against this process's working folder.
+    static QString StartupFileName(const QStringList& arguments);
 
     // The status panels are to be rewritten (the wizard's project name changed).
     void UpdateStatusBar() { emit statusChanged(); }

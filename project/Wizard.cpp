@@ -35,6 +35,14 @@ const QStringList& customerFields() {
 }
 
 // The controls of the utility transformer panel that follow "Specify PCC1".
+// The fields of the system page that Update_Record_System stores.
+const QStringList& systemPageFields() {
+    static const QStringList kFields = {QStringLiteral("SystemIndentification"),
+                                        QStringLiteral("AppType"), QStringLiteral("A109"),
+                                        QStringLiteral("A110"), QStringLiteral("A112")};
+    return kFields;
+}
+
 const QStringList& pcc1Controls() {
     static const QStringList kControls = {QStringLiteral("pnlPcc1"), QStringLiteral("A101"),
                                           QStringLiteral("A102"), QStringLiteral("A103"),
@@ -290,7 +298,11 @@ void Wizard::showSystemPage(bool addPage) {
     FormModel& form = m_workspace.form;
     if (addPage && !EditingSystem)
         m_workspace.project.CurrentSystemIndex = -1;
+    // Only an edit opened from step 4 goes back there.
+    if (!EditingSystem)
+        ReturnToEstimation = false;
     const bool updateButtons = addPage && EditingSystem;
+    SystemPageEdited = false;
     form.setVisible(QStringLiteral("pnlOverview"), false);
     form.setVisible(QStringLiteral("pnlSystemPage"), true);
     form.setVisible(QStringLiteral("bibAddSystem"), !updateButtons);
@@ -394,7 +406,9 @@ void Wizard::storeAndRecalculate() {
     if (!WizardReady || !EditingSystem || !m_workspace.systems.isValid(current) ||
         step() != WizardStep::Systems || !form.isVisible(QStringLiteral("pnlSystemPage")))
         return;
-    m_workspace.project.Update_Record_System(current);
+    // A page the user has not changed is shown, not stored.
+    if (SystemPageEdited)
+        m_workspace.project.Update_Record_System(current);
     m_workspace.engine.Calculate_Single_System(m_workspace.systems, current);
     call(m_hooks.showSystemCharts, current);
 }
@@ -550,11 +564,16 @@ void Wizard::click(const QString& name) {
         afterMove();
         call(m_hooks.printProject);
     } else if (name == u"bibAddSystem") {
+        ReturnToEstimation = false;
         call(m_hooks.addSystemToList);
         refresh();
         ShowSystemsOverview();
     } else if (name == u"BitBtn2") {
-        call(m_hooks.updateSelectedSystem, m_workspace.project.CurrentSystemIndex);
+        // A page the user did not change is not stored: storing it would round the
+        // system's power to the page's decimals.
+        if (SystemPageEdited)
+            call(m_hooks.updateSelectedSystem, m_workspace.project.CurrentSystemIndex);
+        ReturnToEstimation = false;
         refresh();
         ShowSystemsOverview();
     } else if (name == u"bibGoBack") {
@@ -601,10 +620,10 @@ void Wizard::click(const QString& name) {
 }
 
 void Wizard::userChanged(const QString& name) {
-    if (customerFields().contains(name)) {
-        m_workspace.project.ProjectModified = true;
-        if (name == u"ProjectName")
-            call(m_hooks.updateStatusBar);
+    if (systemPageFields().contains(name))
+        SystemPageEdited = true;
+    if (name == u"ProjectName") {
+        call(m_hooks.updateStatusBar);
     } else if (name == u"AppType") {
         AppTypeChange();
     } else if (name == u"KVA_ISC") {

@@ -67,6 +67,9 @@ class Wizard : public QObject {
     bool EditingSystem = false;
     // The next "&Go Back" from the system page returns to step 4.
     bool ReturnToEstimation = false;
+    // The user changed a field of the open system page; only then is the page stored
+    // into the system it shows.
+    bool SystemPageEdited = false;
 
     // The open step, from the selection of the page tabs.
     WizardStep step() const;

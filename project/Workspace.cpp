@@ -19,7 +19,7 @@ Workspace::Workspace(const ProgramOptions& programOptions)
         m_startupError = set_fields(0, parameters, form);
     form.setSelection(QStringLiteral("KVA_ISC"), 0);
     form.setSelection(QStringLiteral("AppType"), 0);
-    project.ProjectModified = false;
+    project.MarkUnmodified();
 }
 
 namespace {

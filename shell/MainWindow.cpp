@@ -267,9 +267,9 @@ void MainWindow::firstShow() {
 
     const QFileInfo startupFile(m_startupFileName);
     if (!m_startupFileName.isEmpty() && startupFile.exists() && startupFile.isFile()) {
-        m_session.QueueStartupFile(m_startupFileName);
-        UpdateStatusBar();
         closeSplash();
+        // Opened as soon as the window is on screen, not at the poll's first tick.
+        QTimer::singleShot(0, this, [this] { m_session.OpenStartupFile(m_startupFileName); });
     }
 
     m_session.startHandOffPoll(kHandOffPollMs);

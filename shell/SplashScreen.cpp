@@ -76,7 +76,7 @@ QPixmap productPicture(const QSize& size) {
 
 SplashScreen::SplashScreen(const QStringList& arguments)
     : QSplashScreen(productPicture(QSize(kWidth, kHeight)), Qt::WindowStaysOnTopHint),
-      m_startupFileName(project::ProjectSession::JoinArguments(arguments)) {
+      m_startupFileName(project::ProjectSession::StartupFileName(arguments)) {
     setObjectName(QStringLiteral("Loadscr"));
     setFixedSize(kWidth, kHeight);
     const QFileInfo file(m_startupFileName);

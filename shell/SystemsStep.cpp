@@ -1,10 +1,12 @@
 #include "shell/SystemsStep.h"
 
 #include <QComboBox>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "project/FormModel.h"
+#include "project/SystemsList.h"
 #include "project/SystemsOverview.h"
 #include "project/Workspace.h"
 
@@ -39,59 +41,74 @@ SystemsStep::SystemsStep(QTreeWidget* tree, QComboBox* definedSystems,
                          QObject* parent)
     : QObject(parent), m_view(tree, this), m_definedSystems(definedSystems), m_workspace(workspace),
       m_messages(messages) {
+    // However the highlight moved (a click, a right click, the keys, a program), the
+    // highlighted system is the current one.
     if (tree)
-        connect(tree, &QTreeWidget::itemClicked, this, [this] { SelectionChanged(); });
-    connect(&m_view, &TTsyTreeView::systemDropped, this, [this] {
-        // The tree's order is the saved order: a reordering is a change to save.
-        m_workspace.project.ProjectModified = true;
-        SelectionChanged();
-        emit systemsReordered();
+        connect(tree, &QTreeWidget::currentItemChanged, this, [this] {
+            if (!m_rebuilding)
+                SelectionChanged();
+        });
+    connect(&m_view, &TTsyTreeView::systemDropped, this, [this](int source, int target) {
+        if (!project::MoveSystem(m_workspace.project, source, target))
+            return;
+        m_workspace.project.CurrentSystemIndex = source;
+        showTree();
+    });
+    // A system stored from its page while the overview is hidden shows as it now is.
+    connect(&m_workspace.project, &project::Project::systemStored, this, [this] {
+        if (!m_rebuilding)
+            showTree();
     });
 }
 
-void SystemsStep::BuildSystemsTree() {
-    shell::BuildSystemsTree(m_view, m_workspace.project);
-    if (m_view.tree())
-        m_view.tree()->expandAll();
+void SystemsStep::showTree(bool lastCurrent) {
+    {
+        const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
+        if (lastCurrent)
+            shell::BuildSystemsTree(m_view, m_workspace.project);
+        else
+            ShowSystemsTree(m_view, m_workspace.project);
+    }
     SelectionChanged();
     ShowSystemCount();
 }
 
+void SystemsStep::BuildSystemsTree() {
+    showTree(true);
+}
+
 bool SystemsStep::AddSystem() {
-    const bool first = m_workspace.systems.count() == 0;
-    if (!AddSystemToList(m_view, m_workspace.project, m_messages))
-        return false;
-    if (first && m_view.tree())
-        m_view.tree()->expandAll();
-    SelectionChanged();
-    recalculateCurrent();
-    ShowSystemCount();
+    {
+        const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
+        if (!project::AddSystemToList(m_workspace.project, m_messages))
+            return false;
+    }
+    showTree();
     return true;
 }
 
 void SystemsStep::UpdateSystem(int systemIndex) {
-    if (!UpdateSelectedSystem(m_view, m_workspace.project, systemIndex))
-        return;
-    if (m_view.tree())
-        m_view.tree()->expandAll();
-    SelectionChanged();
-    recalculateCurrent();
-    ShowSystemCount();
+    {
+        const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
+        if (!project::UpdateSelectedSystem(m_workspace.project, systemIndex))
+            return;
+    }
+    m_workspace.project.CurrentSystemIndex = systemIndex;
+    showTree();
 }
 
 bool SystemsStep::RemoveSystem() {
-    if (!RemoveCurrentSystem(m_view, m_workspace.project, m_messages))
+    if (!project::RemoveCurrentSystem(m_workspace.project, m_messages))
         return false;
-    ShowSystemCount();
-    recalculateCurrent();
-    if (m_workspace.systems.count() == 0 && m_view.tree())
-        m_view.tree()->expandAll();
-    SelectionChanged();
+    showTree();
     return true;
 }
 
 void SystemsStep::SelectSystem(int systemIndex) {
-    shell::SelectSystem(m_view, m_workspace.project, systemIndex);
+    {
+        const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
+        shell::SelectSystem(m_view, m_workspace.project, systemIndex);
+    }
     SelectionChanged();
 }
 
@@ -156,16 +173,16 @@ void SystemsStep::showTabs(OverviewTab active, std::initializer_list<OverviewTab
 }
 
 void SystemsStep::fillDefinedSystems() {
-    const QList<DefinedSystemEntry> entries = DefinedSystems(m_view, m_workspace.project);
+    const QList<project::DefinedSystemEntry> entries = project::DefinedSystems(m_workspace.project);
     const int current = m_workspace.project.CurrentSystemIndex;
     int selected = entries.isEmpty() ? -1 : entries.first().systemIndex;
-    for (const DefinedSystemEntry& entry : entries)
+    for (const project::DefinedSystemEntry& entry : entries)
         if (entry.systemIndex == current)
             selected = current;
     if (m_definedSystems) {
         const QSignalBlocker blocker(m_definedSystems);
         m_definedSystems->clear();
-        for (const DefinedSystemEntry& entry : entries)
+        for (const project::DefinedSystemEntry& entry : entries)
             m_definedSystems->addItem(entry.title, entry.systemIndex);
         m_definedSystems->setCurrentIndex(m_definedSystems->findData(selected));
     }

@@ -40,7 +40,7 @@ class SystemsStep : public QObject {
     // Charts of one system; set by the window once charts exist.
     std::function<void(int)> showSystemCharts;
 
-    // Rebuilds the tree from the systems table and expands it completely.
+    // Rebuilds the tree from the project's systems, the last one selected.
     void BuildSystemsTree();
     // "&Add System" on the system page; true when the system was added.
     bool AddSystem();
@@ -58,11 +58,10 @@ class SystemsStep : public QObject {
     // lblStep3NumberOfSystemsValue.
     void ShowSystemCount();
 
-  signals:
-    // The user reordered the systems by drag and drop.
-    void systemsReordered();
-
   private:
+    // The tree again from the project, the current system selected (the last one with
+    // `lastCurrent`), then what belongs to the selection.
+    void showTree(bool lastCurrent = false);
     void recalculateCurrent();
     void showTabs(OverviewTab active, std::initializer_list<OverviewTab> visible);
     void fillDefinedSystems();
@@ -71,6 +70,9 @@ class SystemsStep : public QObject {
     QComboBox* m_definedSystems;
     project::Workspace& m_workspace;
     project::MessageSink& m_messages;
+    // Set while the tree is rebuilt or selected by a program: its intermediate
+    // highlights are not selections.
+    bool m_rebuilding = false;
 };
 
 }  // namespace quorvane::shell

@@ -19,6 +19,7 @@
 #include "engine/SystemRecord.h"
 #include "project/Messages.h"
 #include "project/Project.h"
+#include "project/SystemsList.h"
 #include "project/SystemsOverview.h"
 
 namespace quorvane::shell {
@@ -507,34 +508,14 @@ bool TTsyTreeView::DragOver(const QTreeWidgetItem* target) const {
 }
 
 bool TTsyTreeView::DragDrop(QTreeWidgetItem* target) {
-    QTreeWidgetItem* source = initialized() ? itemAtAbsoluteIndex(m_dragSource) : nullptr;
+    const QTreeWidgetItem* source = initialized() ? itemAtAbsoluteIndex(m_dragSource) : nullptr;
     if (!source || !target || target == source || !DragOver(target))
         return false;
-    QTreeWidgetItem* level = source->parent();
-
-    auto* copy = new QTreeWidgetItem;
-    copy->setFlags(source->flags());
-    Clone(source, copy);
-    if (absoluteIndex(source) < absoluteIndex(target)) {
-        // Just before the node that follows the target, or last of its level.
-        QTreeWidgetItemIterator next(target);
-        ++next;
-        QTreeWidgetItem* follower = *next;
-        if (follower && follower->parent() == level)
-            level->insertChild(level->indexOfChild(follower), copy);
-        else
-            level->addChild(copy);
-    } else {
-        level->insertChild(level->indexOfChild(target), copy);
-    }
-    if (m_nodCurrentChild == source)
-        m_nodCurrentChild = copy;
-    if (m_nodLastAddedChild == source)
-        m_nodLastAddedChild = copy;
-    delete source;
+    const int sourceData = roleInt(source, kDataRole, 0);
+    const int targetData = roleInt(target, kDataRole, 0);
     m_dragSource = -1;
-    m_tvwTree->setCurrentItem(copy);
-    emit systemDropped();
+    // The order is the project's: its owner moves the system and shows the result.
+    emit systemDropped(sourceData, targetData);
     return true;
 }
 
@@ -653,96 +634,40 @@ bool AddSystemNode(TTsyTreeView& view, project::Project& project, int SystemInde
     return view.AddChild(node);
 }
 
-void BuildSystemsTree(TTsyTreeView& view, project::Project& project) {
+void ShowSystemsTree(TTsyTreeView& view, project::Project& project) {
+    QTreeWidget* tree = view.tree();
+    // Categories the user collapsed stay collapsed.
+    QList<int> collapsed;
+    if (tree && tree->topLevelItemCount() > 0) {
+        const QTreeWidgetItem* root = tree->topLevelItem(0);
+        for (int c = 0; c < root->childCount(); ++c)
+            if (!root->child(c)->isExpanded())
+                collapsed.append(c);
+    }
+    const int current = project.CurrentSystemIndex;
     if (!CreateSystemsTree(view, project))
         return;
+    for (const int n : project::SaveOrder(project))
+        AddSystemNode(view, project, n);
+    // AddSystemNode picks the last system when none is current; keep "none".
+    project.CurrentSystemIndex = current;
+    if (tree) {
+        tree->expandAll();
+        if (project.systems().count() > 0)
+            for (const int c : collapsed)
+                if (c < tree->topLevelItem(0)->childCount())
+                    tree->topLevelItem(0)->child(c)->setExpanded(false);
+        if (tree->currentItem())
+            tree->scrollToItem(tree->currentItem());
+    }
+    TakeSelectedSystem(view, project);
+}
+
+void BuildSystemsTree(TTsyTreeView& view, project::Project& project) {
     const int count = project.systems().count();
     if (count > 0)
         project.CurrentSystemIndex = count;
-    for (int n = 1; n <= count; ++n)
-        AddSystemNode(view, project, n);
-    TakeSelectedSystem(view, project);
-}
-
-bool AddSystemToList(TTsyTreeView& view, project::Project& project,
-                     project::MessageSink& messages) {
-    engine::SystemTable& systems = project.systems();
-    if (systems.count() >= engine::SystemTable::capacity()) {
-        messages.showMessage(project::MessageKind::Information,
-                             QStringLiteral("Maximum number of systems reached."),
-                             project::MessageButtons::Ok);
-        return false;
-    }
-    systems.setCount(systems.count() + 1);
-    const int added = systems.count();
-    project.CurrentSystemIndex = added;
-    project.Update_Record_System(added);
-    if (added == 1 && !CreateSystemsTree(view, project))
-        return false;
-    if (!AddSystemNode(view, project, added))
-        return false;
-    TakeSelectedSystem(view, project);
-    return true;
-}
-
-bool UpdateSelectedSystem(TTsyTreeView& view, project::Project& project, int SystemIndex) {
-    if (!project.systems().isValid(SystemIndex))
-        return false;
-    project.Update_Record_System(SystemIndex);
-    TTsyTreeNode node;
-    if (!view.FindFirst(SystemIndex, node))
-        return false;
-    node.Category = systemCategory(project, SystemIndex);
-    node.Title = project.SystemTitle(SystemIndex);
-    const bool updated = view.UpdateCurrent(node);
-    TakeSelectedSystem(view, project);
-    return updated;
-}
-
-bool RemoveCurrentSystem(TTsyTreeView& view, project::Project& project,
-                         project::MessageSink& messages) {
-    engine::SystemTable& systems = project.systems();
-    auto tell = [&messages](const QString& text) {
-        messages.showMessage(project::MessageKind::Information, text, project::MessageButtons::Ok);
-    };
-    if (systems.count() == 0) {
-        tell(QStringLiteral("No systems have been defined."));
-        return false;
-    }
-    const int removed = project.CurrentSystemIndex;
-    if (!systems.isValid(removed)) {
-        tell(QStringLiteral("Please select a system by clicking on the \"System Name\"."));
-        return false;
-    }
-    if (messages.showMessage(project::MessageKind::Confirmation, QStringLiteral("Remove system?"),
-                             project::MessageButtons::YesNo) != project::MessageAnswer::Yes)
-        return false;
-
-    TTsyTreeNode node;
-    if (view.FindFirst(removed, node))
-        view.DeleteCurrent();
-    const int count = systems.count();
-    for (int j = removed + 1; j <= count; ++j) {
-        systems.slot(j - 1) = systems.slot(j);
-        if (view.FindFirst(j, node)) {
-            node.Data = j - 1;
-            node.Selected = false;
-            view.UpdateCurrent(node);
-        }
-    }
-    systems.setCount(count - 1);
-    // A removal is a change to save: without this, closing would drop it unasked.
-    project.ProjectModified = true;
-    if (project.CurrentSystemIndex > systems.count())
-        project.CurrentSystemIndex = systems.count();
-
-    if (systems.count() > 0) {
-        SelectSystem(view, project, project.CurrentSystemIndex);
-    } else {
-        CreateSystemsTree(view, project);
-        TakeSelectedSystem(view, project);
-    }
-    return true;
+    ShowSystemsTree(view, project);
 }
 
 bool SelectSystem(TTsyTreeView& view, project::Project& project, int SystemIndex) {
@@ -776,22 +701,6 @@ void RefreshRootTitle(TTsyTreeView& view, const project::Project& project) {
     root.SelectedIndex = 0;
     root.Title = project.ProjectTitle();
     view.UpdateRoot(root);
-}
-
-std::vector<int> SaveOrder(TTsyTreeView& view) {
-    std::vector<int> order;
-    TTsyTreeNode node;
-    for (bool found = view.GetFirst(node); found; found = view.GetNext(node))
-        order.push_back(node.Data);
-    return order;
-}
-
-QList<DefinedSystemEntry> DefinedSystems(TTsyTreeView& view, const project::Project& project) {
-    QList<DefinedSystemEntry> entries;
-    TTsyTreeNode node;
-    for (bool found = view.GetFirst(node); found; found = view.GetNext(node))
-        entries.append({project.SystemTitle(node.Data), node.Data});
-    return entries;
 }
 
 }  // namespace quorvane::shell

@@ -10,12 +10,10 @@
 #include <QPointer>
 #include <QString>
 #include <QTreeWidget>
-#include <vector>
 
 class QAction;
 
 namespace quorvane::project {
-class MessageSink;
 class Project;
 }  // namespace quorvane::project
 
@@ -94,7 +92,8 @@ class TTsyTreeView : public QObject {
     // A left press on a system node makes it the drag source; true when it did.
     bool MouseDown(Qt::MouseButton button, const QPoint& position);
     bool DragOver(const QTreeWidgetItem* target) const;
-    // Moves the drag source to where the target says; true when it moved.
+    // A system dropped onto another of its category: asks for the move with
+    // systemDropped; true when the drop was taken.
     bool DragDrop(QTreeWidgetItem* target);
 
     // Reads a tree node into a description (Category from GetCategory(node, false)).
@@ -104,8 +103,10 @@ class TTsyTreeView : public QObject {
     void addSystemRequested();     // "&Add System"
     void editSystemRequested();    // "&Edit System"
     void removeSystemRequested();  // "Remove System"
-    // A system was moved by drag and drop; the wizard runs SelectionChanged.
-    void systemDropped();
+    // System `source` (a slot number) was dropped onto system `target`: the owner moves it
+    // in the project's order (a source above the target lands after it, one below it
+    // before it) and shows the tree again.
+    void systemDropped(int source, int target);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -134,13 +135,7 @@ class TTsyTreeView : public QObject {
     bool m_pressed = false;
 };
 
-// ---- Systems-list operations over the tree and the project ----
-
-// One entry of the "Select individual system" list.
-struct DefinedSystemEntry {
-    QString title;
-    int systemIndex = 0;
-};
+// ---- The tree as a view of the project's systems ----
 
 // Category captions 0 … 4 ("Linear Load Systems" …) and the empty-project caption.
 QString SystemsCategoryTitle(int category);
@@ -148,26 +143,15 @@ inline constexpr const char* kNoSystemsDefined = "No Systems Defined";
 
 bool CreateSystemsTree(TTsyTreeView& view, project::Project& project);
 bool AddSystemNode(TTsyTreeView& view, project::Project& project, int SystemIndex);
-// Rebuilds the tree with every system in slot order, the last one selected.
+// Rebuilds the tree from the project's systems in their display order, the current
+// system selected (the root when there is none); collapsed categories stay collapsed.
+void ShowSystemsTree(TTsyTreeView& view, project::Project& project);
+// ShowSystemsTree with the last system current, as when the wizard opens.
 void BuildSystemsTree(TTsyTreeView& view, project::Project& project);
-// Appends the system on the system page (Update_Record_System into a new slot); true
-// when its node was added. Refuses a 251st system with a message.
-bool AddSystemToList(TTsyTreeView& view, project::Project& project, project::MessageSink& messages);
-// Stores the system page into system n and refreshes its node (a changed category moves
-// it to the end of its new category).
-bool UpdateSelectedSystem(TTsyTreeView& view, project::Project& project, int SystemIndex);
-// Removes the selected system after asking; later slots move down one and their nodes
-// keep their places; the selection moves to the system now at CurrentSystemIndex.
-bool RemoveCurrentSystem(TTsyTreeView& view, project::Project& project,
-                         project::MessageSink& messages);
 bool SelectSystem(TTsyTreeView& view, project::Project& project, int SystemIndex);
 // The table part of SelectionChanged: CurrentSystemIndex from the selected node (-1 for
 // the root, a category or no selection). Returns the selected node's description.
 TTsyTreeNode TakeSelectedSystem(TTsyTreeView& view, project::Project& project);
 void RefreshRootTitle(TTsyTreeView& view, const project::Project& project);
-// System numbers in tree order, for saving, listing and the report.
-std::vector<int> SaveOrder(TTsyTreeView& view);
-// The "Select individual system" entries, in tree order.
-QList<DefinedSystemEntry> DefinedSystems(TTsyTreeView& view, const project::Project& project);
 
 }  // namespace quorvane::shell

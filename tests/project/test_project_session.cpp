@@ -217,7 +217,9 @@ class ProjectSessionTest : public QObject {
     void pollCancelDropsHandOff();
     void pollIgnores_data();
     void pollIgnores();
-    void startupFileGoesThroughThePoll();
+    void idlePollWritesNothing();
+    void startupFileOpensAtOnce();
+    void relativeHandOffIsMadeAbsolute();
     void pollTimerRestartsAfterRun();
 
   private:
@@ -261,7 +263,8 @@ void ProjectSessionTest::confirmSave() {
     const QString file = w.openModified();
     const QByteArray before = contents(file);
     w.session.ProjectActive = active;
-    w.workspace.project.ProjectModified = modified;
+    if (!modified)
+        w.workspace.project.MarkUnmodified();
     w.reset();
     w.ui.answers = {answer};
 
@@ -277,7 +280,7 @@ void ProjectSessionTest::confirmSave() {
     }
     QCOMPARE(contents(file) != before, saved);
     QCOMPARE(contents(file).contains("Ada"), saved);
-    QCOMPARE(w.workspace.project.ProjectModified, modified && !saved);
+    QCOMPARE(w.workspace.project.ProjectModified(), modified && !saved);
     QVERIFY(w.ui.dialogs.empty());
 }
 
@@ -295,7 +298,7 @@ void ProjectSessionTest::newProjectKeepsFieldsAndDropsSystems() {
     QVERIFY(w.session.ProjectFileName.isEmpty());
     QCOMPARE(w.workspace.project.ProjectType, 1);
     QCOMPARE(w.workspace.systems.count(), 0);
-    QVERIFY(!w.workspace.project.ProjectModified);
+    QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.session.caption(), kTitle);
     QCOMPARE(captions.count(), 1);
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Mill"));
@@ -327,7 +330,7 @@ void ProjectSessionTest::openProject() {
     QVERIFY(w.session.ProjectReopened);
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.workspace.project.ProjectType, 1);
-    QVERIFY(!w.workspace.project.ProjectModified);
+    QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: pumps.QVRProj"));
     QCOMPARE(w.workspace.systems.count(), 3);
     QCOMPARE(w.workspace.form.text(QStringLiteral("lblStep3NumberOfSystemsValue")),
@@ -350,7 +353,7 @@ void ProjectSessionTest::openProjectCancelled() {
     w.session.OpenProject();
     QVERIFY(w.ui.dialogs.empty());
     QVERIFY(w.session.ProjectActive);
-    QVERIFY(w.workspace.project.ProjectModified);
+    QVERIFY(w.workspace.project.ProjectModified());
 
     // No to the save question, then the dialog cancelled: the data stay, inactive.
     w.reset();
@@ -427,7 +430,7 @@ void ProjectSessionTest::saveAsForcesExtension() {
     QVERIFY(contents(path).contains("Ada"));
     QCOMPARE(QFileInfo::exists(w.path(chosen)), chosen == written);
     QCOMPARE(w.session.ProjectFileName, path);
-    QVERIFY(!w.workspace.project.ProjectModified);
+    QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.session.recentFiles()[0], path);
     // Save As leaves the caption alone; only opening a file names it there.
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: mill.QVRProj"));
@@ -459,7 +462,7 @@ void ProjectSessionTest::saveAsOverwriteQuestion() {
     const bool yes = answer == MessageAnswer::Yes;
     QCOMPARE(contents(other) == before, !yes);
     QCOMPARE(w.session.ProjectFileName, yes ? other : file);
-    QCOMPARE(w.workspace.project.ProjectModified, !yes);
+    QCOMPARE(w.workspace.project.ProjectModified(), !yes);
     QCOMPARE(w.session.recentFiles()[0], yes ? other : file);
     QCOMPARE(w.statusSpy.count(), 1);
 }
@@ -474,7 +477,7 @@ void ProjectSessionTest::saveWritesWithoutAsking() {
     QVERIFY(w.ui.shown.empty());
     QVERIFY(w.ui.dialogs.empty());
     QVERIFY(contents(file).contains("Ada"));
-    QVERIFY(!w.workspace.project.ProjectModified);
+    QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.statusSpy.count(), 1);
 }
 
@@ -518,7 +521,7 @@ void ProjectSessionTest::saveWithoutSystems() {
     QVERIFY(w.ui.dialogs.empty());
     QCOMPARE(contents(file), before);
     QVERIFY(!QFileInfo::exists(w.path(QStringLiteral("empty.QVRProj"))));
-    QVERIFY(w.workspace.project.ProjectModified);
+    QVERIFY(w.workspace.project.ProjectModified());
 }
 
 void ProjectSessionTest::saveWithoutFileNameAsksForOne() {
@@ -553,7 +556,7 @@ void ProjectSessionTest::saveWithoutActiveProjectGoesOn() {
     QCOMPARE(w.ui.shown[0].kind, MessageKind::Information);
     QCOMPARE(w.ui.shown[0].buttons, MessageButtons::Ok);
     QCOMPARE(w.ui.dialogs.size(), 1u);
-    QVERIFY(w.workspace.project.ProjectModified);
+    QVERIFY(w.workspace.project.ProjectModified());
 }
 
 void ProjectSessionTest::closeProject() {
@@ -572,7 +575,7 @@ void ProjectSessionTest::closeProject() {
     QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
     QVERIFY(!w.session.ProjectActive);
     QVERIFY(w.session.ProjectFileName.isEmpty());
-    QVERIFY(!w.workspace.project.ProjectModified);
+    QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.session.caption(), kTitle);
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QString());
     // The other data stay until the next project replaces them.
@@ -729,7 +732,7 @@ void ProjectSessionTest::recentEntryOpensWithoutChangingTheList() {
     QCOMPARE(w.session.ProjectFileName, a);
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: a.QVRProj"));
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Alpha"));
-    QVERIFY(!w.workspace.project.ProjectModified);
+    QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.wizardShown, 1);
     QCOMPARE(w.session.recentFiles(), list);
     QCOMPARE(w.stored("FHIS", "H2"), b);
@@ -816,7 +819,7 @@ void ProjectSessionTest::pollCancelDropsHandOff() {
 
     QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
     QVERIFY(w.session.ProjectActive);
-    QVERIFY(w.workspace.project.ProjectModified);
+    QVERIFY(w.workspace.project.ProjectModified());
     QCOMPARE(w.session.ProjectFileName, current);
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Mill"));
     QCOMPARE(w.wizardClosed, 0);
@@ -850,24 +853,44 @@ void ProjectSessionTest::pollIgnores() {
     QVERIFY(w.ui.shown.empty());
     QVERIFY(!w.session.ProjectActive);
     QVERIFY(w.session.ProjectFileName.isEmpty());
-    QCOMPARE(w.stored("OpenFile", "Active"), QStringLiteral("0"));
+    QCOMPARE(w.stored("OpenFile", "Active"),
+             active.isEmpty() ? QStringLiteral("<none>") : QStringLiteral("0"));
 }
 
-void ProjectSessionTest::startupFileGoesThroughThePoll() {
+void ProjectSessionTest::idlePollWritesNothing() {
     World& w = *m_world;
-    w.session.QueueStartupFile(w.path(QStringLiteral("gone.QVRProj")));
-    QCOMPARE(w.stored("OpenFile", "Active"), QStringLiteral("<none>"));
-    QCOMPARE(w.statusSpy.count(), 0);
+    const QString store = w.settings.fileName();
+    QVERIFY(!QFileInfo::exists(store));
+
+    for (int i = 0; i < 3; ++i)
+        w.session.PollHandOff();
+
+    QVERIFY(!QFileInfo::exists(store));
+}
+
+void ProjectSessionTest::startupFileOpensAtOnce() {
+    World& w = *m_world;
+    w.session.OpenStartupFile(w.path(QStringLiteral("gone.QVRProj")));
+    QVERIFY(!w.session.ProjectActive);
+    QVERIFY(w.ui.shown.empty());
 
     const QString file = w.fixture(QStringLiteral("mill.QVRProj"));
-    w.session.QueueStartupFile(file);
-    QCOMPARE(w.stored("OpenFile", "Active"), QStringLiteral("1"));
-    QCOMPARE(w.stored("OpenFile", "FileName"), file);
-    QCOMPARE(w.statusSpy.count(), 1);
-
-    w.session.PollHandOff();
+    w.session.OpenStartupFile(file);
+    QVERIFY(w.session.ProjectActive);
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.wizardShown, 0);
+    // Nothing goes through the hand-off mailbox.
+    QCOMPARE(w.stored("OpenFile", "Active"), QStringLiteral("<none>"));
+}
+
+void ProjectSessionTest::relativeHandOffIsMadeAbsolute() {
+    World& w = *m_world;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(w.dir.path()));
+    ProjectSession::WriteHandOff(w.reg, {QStringLiteral("plant/my"), QStringLiteral("mill.QVRProj")});
+    QVERIFY(QDir::setCurrent(previous));
+
+    QCOMPARE(w.stored("OpenFile", "FileName"), w.path(QStringLiteral("plant/my mill.QVRProj")));
 }
 
 void ProjectSessionTest::pollTimerRestartsAfterRun() {

@@ -270,7 +270,8 @@ void RecordsTest::updateRecordSystemMarksModified_data() {
     };
     QTest::newRow("unchanged") << FormEdit([](FormModel&) {}) << false;
     QTest::newRow("same quantity, other text") << text("A110", "2.0") << false;
-    QTest::newRow("supply field only") << text("A101", "2000") << false;
+    // Not the system, but still what the file holds.
+    QTest::newRow("supply field only") << text("A101", "2000") << true;
     QTest::newRow("quantity only") << text("A110", "3") << true;
     QTest::newRow("name") << text("SystemIndentification", "Pump B") << true;
     QTest::newRow("power") << text("A109", "101") << true;
@@ -286,35 +287,33 @@ void RecordsTest::updateRecordSystemMarksModified() {
 
     auto w = makeWorkspace();
     w->systems.setCount(2);
+    w->project.SystemsLoaded();
     fillSystemPage(w->form, QStringLiteral("Pump A"), QStringLiteral("100"), QStringLiteral("2"),
                    QStringLiteral("0.90"), 1);
     w->project.Update_Record_System(2);
-    QVERIFY(w->project.ProjectModified);
-    w->project.ProjectModified = false;
+    QVERIFY(w->project.ProjectModified());
+    w->project.MarkUnmodified();
 
     edit(w->form);
     w->project.Update_Record_System(2);
-    QCOMPARE(w->project.ProjectModified, modified);
+    QCOMPARE(w->project.ProjectModified(), modified);
 }
 
 void RecordsTest::transferRecordToSystem_data() {
     QTest::addColumn<bool>("kilowatts");
     QTest::addColumn<float>("shownPower");   // parameter 9
     QTest::addColumn<QString>("shownText");  // A109 once the caller loads the fields
-    QTest::addColumn<float>("hp");
-    QTest::addColumn<float>("kw");
 
-    // The slot holds 100 HP and a kW figure that does not match; the shown unit wins.
-    QTest::newRow("HP") << false << 100.0f << "100.0" << 100.0f << 74.6f;
-    QTest::newRow("kW") << true << 50.0f << "50.0" << 67.024129f << 50.0f;
+    // The slot holds 100 HP and a kW figure that does not match: the shown unit's figure
+    // is shown, and the record is not touched.
+    QTest::newRow("HP") << false << 100.0f << "100.0";
+    QTest::newRow("kW") << true << 50.0f << "50.0";
 }
 
 void RecordsTest::transferRecordToSystem() {
     QFETCH(bool, kilowatts);
     QFETCH(float, shownPower);
     QFETCH(QString, shownText);
-    QFETCH(float, hp);
-    QFETCH(float, kw);
 
     auto w = makeWorkspace(kilowatts);
     w->systems.setCount(3);
@@ -326,6 +325,7 @@ void RecordsTest::transferRecordToSystem() {
     slot.Quantity = 4;
     slot.MotorEfficiency = 0.93f;
     w->form.setText(QStringLiteral("A101"), QStringLiteral("2000"));
+    const engine::SystemRecord before = slot;
 
     w->project.Transfer_Record_To_System(2);
 
@@ -333,8 +333,7 @@ void RecordsTest::transferRecordToSystem() {
     QCOMPARE(w->form.text(QStringLiteral("SystemIndentification")), QStringLiteral("Conveyor"));
     QCOMPARE(w->form.selection(QStringLiteral("AppType")), 10);
     QCOMPARE(w->parameters.parameter(9)->Value, shownPower);
-    QCOMPARE(slot.MotorHp, hp);
-    QCOMPARE(slot.MotorKw, kw);
+    QVERIFY(slot == before);
     QCOMPARE(w->parameters.parameter(10)->Value, 4.0f);
     QCOMPARE(w->parameters.parameter(12)->Value, 0.93f);
 
@@ -381,7 +380,7 @@ void RecordsTest::invalidSystemNumber() {
     QCOMPARE(w->parameters.parameter(9)->Value, 100.0f);
     QCOMPARE(w->form.text(QStringLiteral("SystemIndentification")), QStringLiteral("Typed"));
     QCOMPARE(w->form.selection(QStringLiteral("AppType")), 3);
-    QVERIFY(!w->project.ProjectModified);
+    QVERIFY(!w->project.ProjectModified());
 }
 
 void RecordsTest::collectProjectInfo_data() {
@@ -695,31 +694,47 @@ void RecordsTest::transformerRatingMode() {
 }
 
 void RecordsTest::editsMarkModified_data() {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<bool>("textChange");  // false: the field is disabled instead
+    QTest::addColumn<FormEdit>("edit");
     QTest::addColumn<bool>("modified");
 
+    auto text = [](const QString& field, const char* value) {
+        return FormEdit([=](FormModel& form) { form.setText(field, QString::fromLatin1(value)); });
+    };
+    // Everything the project file holds.
     for (const QString& field : customerFields())
-        QTest::newRow(qPrintable(field)) << field << true << true;
-    QTest::newRow("UtilityName") << "UtilityName" << true << false;
-    QTest::newRow("Notes") << "Notes" << true << false;
-    QTest::newRow("SystemIndentification") << "SystemIndentification" << true << false;
-    QTest::newRow("A101") << "A101" << true << false;
-    QTest::newRow("ContactFor disabled") << "ContactFor" << false << false;
+        QTest::newRow(qPrintable(field)) << text(field, "Acme") << true;
+    for (const char* field : {"UtilityName", "Notes", "A101", "A102", "A103", "A104", "A105",
+                              "A106", "A107", "A108", "A111D", "A114", "A115", "A116"})
+        QTest::newRow(field) << text(QString::fromLatin1(field), "7") << true;
+    QTest::newRow("KVA_ISC") << FormEdit([](FormModel& form) {
+        form.setSelection(QStringLiteral("KVA_ISC"), 1);
+    }) << true;
+    // What it does not hold.
+    for (const char* field : {"SystemIndentification", "A109", "A110", "A112", "A117", "A118",
+                              "A119", "lblStep5ITddPcc2Value"})
+        QTest::newRow(field) << text(QString::fromLatin1(field), "7") << false;
+    QTest::newRow("ContactFor disabled") << FormEdit([](FormModel& form) {
+        form.setEnabled(QStringLiteral("ContactFor"), false);
+    }) << false;
+    QTest::newRow("AppType") << FormEdit([](FormModel& form) {
+        form.setSelection(QStringLiteral("AppType"), 8);
+    }) << false;
+    // An edit undone by hand leaves nothing to save.
+    QTest::newRow("edited and undone") << FormEdit([](FormModel& form) {
+        const QString before = form.text(QStringLiteral("A105"));
+        form.setText(QStringLiteral("A105"), QStringLiteral("2500"));
+        form.setText(QStringLiteral("A105"), before);
+    }) << false;
 }
 
 void RecordsTest::editsMarkModified() {
-    QFETCH(QString, field);
-    QFETCH(bool, textChange);
+    QFETCH(FormEdit, edit);
     QFETCH(bool, modified);
 
     auto w = makeWorkspace();
-    QVERIFY(!w->project.ProjectModified);
-    if (textChange)
-        w->form.setText(field, QStringLiteral("Acme"));
-    else
-        w->form.setEnabled(field, false);
-    QCOMPARE(w->project.ProjectModified, modified);
+    QVERIFY(!w->project.ProjectModified());
+    edit(w->form);
+    QCOMPARE(w->project.ProjectModified(), modified);
 }
 
 void RecordsTest::resets() {

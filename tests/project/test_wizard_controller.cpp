@@ -88,6 +88,7 @@ class WizardControllerTest : public QObject {
     void keyFilters();
     void editSelectedSystem_data();
     void editSelectedSystem();
+    void editFromStep4ThenUpdate();
     void systemCalculation_data();
     void systemCalculation();
     void pageExitStoresOnlyTheEditedSystem_data();
@@ -173,6 +174,7 @@ void WizardControllerTest::addSystems(int count) {
         record.Quantity = 1;
         record.SystemName = "Pump";
     }
+    m_workspace->project.SystemsLoaded();
 }
 
 // --- moving between the steps ---
@@ -655,6 +657,37 @@ void WizardControllerTest::editSelectedSystem() {
     QVERIFY(form().isVisible(QStringLiteral("pnlButtons")));
 }
 
+void WizardControllerTest::editFromStep4ThenUpdate() {
+    show();
+    addSystems(2);
+    m_workspace->project.CurrentSystemIndex = 2;
+    for (int i = 0; i < 3; ++i)
+        m_wizard->click(QStringLiteral("btnContinue"));
+    m_wizard->click(QStringLiteral("btnStep5EditSystem"));
+    QVERIFY(m_wizard->ReturnToEstimation);
+
+    // An update without a change stores nothing and goes back to the overview.
+    m_calls.clear();
+    m_wizard->click(QStringLiteral("BitBtn2"));
+    QVERIFY(!m_calls.contains(QStringLiteral("updateSelectedSystem(2)")));
+    QVERIFY(form().isVisible(QStringLiteral("pnlOverview")));
+    QVERIFY(!m_wizard->ReturnToEstimation);
+
+    // The next page's "&Go Back" lands on the overview, not on step 4.
+    m_wizard->click(QStringLiteral("AddSystem"));
+    m_wizard->click(QStringLiteral("bibGoBack"));
+    QCOMPARE(m_wizard->step(), WizardStep::Systems);
+    QVERIFY(form().isVisible(QStringLiteral("pnlOverview")));
+
+    // A changed page is stored.
+    m_workspace->project.CurrentSystemIndex = 2;
+    m_wizard->click(QStringLiteral("EditSystem"));
+    form().setText(QStringLiteral("A110"), QStringLiteral("3"));
+    m_wizard->userChanged(QStringLiteral("A110"));
+    m_wizard->click(QStringLiteral("BitBtn2"));
+    QVERIFY(m_calls.contains(QStringLiteral("updateSelectedSystem(2)")));
+}
+
 void WizardControllerTest::systemCalculation_data() {
     QTest::addColumn<int>("systems");
     QTest::addColumn<int>("current");
@@ -691,14 +724,17 @@ void WizardControllerTest::systemCalculation() {
 
 void WizardControllerTest::pageExitStoresOnlyTheEditedSystem_data() {
     QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("typed");  // by the user, or written by the program
     QTest::addColumn<float>("efficiency");
 
-    QTest::newRow("system page editing system 1 stores it") << true << 0.88f;
-    QTest::newRow("step 4 leaves the system alone") << false << 0.95f;
+    QTest::newRow("system page editing system 1 stores it") << true << true << 0.88f;
+    QTest::newRow("system page not changed by the user") << true << false << 0.95f;
+    QTest::newRow("step 4 leaves the system alone") << false << true << 0.95f;
 }
 
 void WizardControllerTest::pageExitStoresOnlyTheEditedSystem() {
     QFETCH(bool, editing);
+    QFETCH(bool, typed);
     QFETCH(float, efficiency);
 
     addSystems(1);
@@ -711,6 +747,8 @@ void WizardControllerTest::pageExitStoresOnlyTheEditedSystem() {
             m_wizard->click(QStringLiteral("btnContinue"));
     }
     form().setText(QStringLiteral("A112"), QStringLiteral("0.88"));
+    if (typed)
+        m_wizard->userChanged(QStringLiteral("A112"));
     m_wizard->fieldExited(QStringLiteral("A112"));
     form().setText(QStringLiteral("A114"), QStringLiteral("3"));
     m_wizard->fieldExited(QStringLiteral("A114"));

@@ -376,7 +376,7 @@ void TestMainWindow::saveAsWritesProjectFile() {
     QCOMPARE(w.ui.saveRequests.front().directory, QDir::toNativeSeparators(w.dir.path()));
     QCOMPARE(w.visibleRecentEntries().value(0), saved);
     QCOMPARE(w.panel(QStringLiteral("pnlActivity")), QStringLiteral("Active"));
-    QVERIFY(!w.workspace.project.ProjectModified);
+    QVERIFY(!w.workspace.project.ProjectModified());
 }
 
 void TestMainWindow::closeQuestion_data() {
@@ -406,7 +406,8 @@ void TestMainWindow::closeQuestion() {
     const QString path = w.fixture(QStringLiteral("worked_example.QVRProj"));
     w.open(path);
     QFile(path).resize(0);  // a save writes it again
-    w.workspace.project.ProjectModified = modified;
+    if (modified)
+        w.workspace.form.setText(QStringLiteral("ContactFor"), QStringLiteral("Ada"));
     w.ui.answers = answers;
 
     w.trigger(QStringLiteral("actExit"));
@@ -553,10 +554,11 @@ void TestMainWindow::startupFileOpensWithoutWizard() {
     QVERIFY(w.show());
     const QWidget* stillThere = guard.data();
     QVERIFY(stillThere == nullptr || !stillThere->isVisible());  // closed at once
-    QCOMPARE(w.settings.ReadString(QStringLiteral("OpenFile"), QStringLiteral("FileName"), {}),
-             path);
-    QTRY_COMPARE_WITH_TIMEOUT(w.window.windowTitle(),
-                              QStringLiteral("Tessaly Quorvane: worked_example.QVRProj"), 20000);
+    // Opened as the window shows, not by the hand-off poll.
+    QCoreApplication::processEvents();
+    QCOMPARE(w.window.windowTitle(), QStringLiteral("Tessaly Quorvane: worked_example.QVRProj"));
+    QCOMPARE(w.settings.ReadString(QStringLiteral("OpenFile"), QStringLiteral("Active"), {}),
+             QString());
     QCOMPARE(w.panel(QStringLiteral("pnlActivity")), QStringLiteral("Active"));
     QCOMPARE(w.closer.shows, 0);
     QTRY_VERIFY(guard.isNull());

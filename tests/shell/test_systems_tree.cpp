@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "project/SystemsList.h"
 #include "project/Workspace.h"
+#include "shell/SystemsStep.h"
 #include "shell/SystemsTree.h"
 #include "tests/shell/ScriptedUserInterface.h"
 
@@ -36,8 +38,9 @@ constexpr int kEighteenPulse = 10;
 struct World {
     Workspace workspace;
     QTreeWidget tree;
-    TTsyTreeView view{&tree};
     ScriptedUserInterface ui;
+    shell::SystemsStep step{&tree, nullptr, workspace, ui};
+    TTsyTreeView& view = step.view();
 
     World() {
         tree.setObjectName(QStringLiteral("tvwSystems"));
@@ -53,10 +56,10 @@ struct World {
         form.setText(QStringLiteral("A110"), QString::number(system.quantity));
         form.setText(QStringLiteral("A112"), QStringLiteral("0.95"));
         form.setSelection(QStringLiteral("AppType"), system.appType);
-        return shell::AddSystemToList(view, project(), ui);
+        return step.AddSystem();
     }
     void addAll(const PageSystems& systems) {
-        shell::BuildSystemsTree(view, project());
+        step.BuildSystemsTree();
         for (const PageSystem& system : systems)
             QVERIFY(add(system));
     }
@@ -84,15 +87,23 @@ struct World {
             names << QString::fromStdString(systems.slot(n).SystemName.str());
         return names;
     }
+    // System numbers as the tree shows them; always the project's own order.
+    std::vector<int> treeOrder() {
+        std::vector<int> order;
+        TTsyTreeNode n;
+        for (bool found = view.GetFirst(n); found; found = view.GetNext(n))
+            order.push_back(n.Data);
+        [&] { QCOMPARE(order, project::SaveOrder(project())); }();
+        return order;
+    }
     QString selectedTitle() const {
         return tree.currentItem() ? tree.currentItem()->text(0) : QString();
     }
-    void pressOn(const QString& title) {
+    void pressOn(const QString& title, Qt::MouseButton button = Qt::LeftButton) {
         QTreeWidgetItem* item = node(title);
         QVERIFY(item);
-        QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
-        QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {},
-                            tree.visualItemRect(item).center());
+        QTest::mousePress(tree.viewport(), button, {}, tree.visualItemRect(item).center());
+        QTest::mouseRelease(tree.viewport(), button, {}, tree.visualItemRect(item).center());
     }
 };
 
@@ -110,6 +121,8 @@ class SystemsTreeTest : public QObject {
     void changedTypeMovesNodeToEndOfCategory();
     void removeSystem_data();
     void removeSystem();
+    void highlightedSystemIsCurrent_data();
+    void highlightedSystemIsCurrent();
     void removeRefused_data();
     void removeRefused();
     void dragWithinCategory_data();
@@ -134,14 +147,14 @@ void SystemsTreeTest::emptyProject() {
     QFETCH(QString, projectName);
     QFETCH(QString, rootTitle);
     World w;
-    shell::BuildSystemsTree(w.view, w.project());
+    w.step.BuildSystemsTree();
     QCOMPARE(w.view.state(), shell::TTsyClassState::Initialized);
     QCOMPARE(w.root()->text(0), "Project: <No Name>");
     QCOMPARE(w.layout(), QStringList{"No Systems Defined"});
     QVERIFY(w.root()->isExpanded());
     QCOMPARE(w.tree.currentItem(), w.root());
     QCOMPARE(w.project().CurrentSystemIndex, -1);
-    QVERIFY(shell::SaveOrder(w.view).empty());
+    QVERIFY(w.treeOrder().empty());
 
     // Leaving the project name field renames the root.
     w.workspace.form.setText(QStringLiteral("ProjectName"), projectName);
@@ -159,15 +172,15 @@ void SystemsTreeTest::addSystemsOfThreeCategories() {
                           "18 Pulse Systems/Chiller", "24 Pulse Systems"}));
     QCOMPARE(w.selectedTitle(), "Chiller");
     QCOMPARE(w.project().CurrentSystemIndex, 3);
-    QCOMPARE(shell::SaveOrder(w.view), (std::vector<int>{2, 1, 3}));
+    QCOMPARE(w.treeOrder(), (std::vector<int>{2, 1, 3}));
     for (const char* title : {"Fan", "Heater", "Chiller"})
         QVERIFY(!w.node(QString::fromLatin1(title))->icon(0).isNull());
 
     // Rebuilding lists each category's systems in slot order and selects the last one.
-    shell::BuildSystemsTree(w.view, w.project());
+    w.step.BuildSystemsTree();
     QCOMPARE(w.layout().size(), 8);
     QCOMPARE(w.selectedTitle(), "Chiller");
-    const auto entries = shell::DefinedSystems(w.view, w.project());
+    const auto entries = project::DefinedSystems(w.project());
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries.first().title, "Heater");
     QCOMPARE(entries.first().systemIndex, 2);
@@ -176,16 +189,16 @@ void SystemsTreeTest::addSystemsOfThreeCategories() {
 void SystemsTreeTest::changedTypeMovesNodeToEndOfCategory() {
     World w;
     w.addAll({{"Fan", kSixPulse}, {"Press", kTwelvePulse}, {"Pump", kSixPulse}});
-    QVERIFY(shell::SelectSystem(w.view, w.project(), 1));
+    w.step.SelectSystem(1);
     QCOMPARE(w.selectedTitle(), "Fan");
 
     w.workspace.form.setSelection(QStringLiteral("AppType"), kTwelvePulse);
     w.workspace.form.setText(QStringLiteral("SystemIndentification"), QStringLiteral("Fan"));
-    QVERIFY(shell::UpdateSelectedSystem(w.view, w.project(), 1));
+    w.step.UpdateSystem(1);
 
     QCOMPARE(w.node("Fan")->parent()->text(0), "12 Pulse Systems");
     QCOMPARE(w.node("Fan")->parent()->indexOfChild(w.node("Fan")), 1);
-    QCOMPARE(shell::SaveOrder(w.view), (std::vector<int>{3, 2, 1}));
+    QCOMPARE(w.treeOrder(), (std::vector<int>{3, 2, 1}));
     QCOMPARE(w.selectedTitle(), "Fan");
     QCOMPARE(w.project().CurrentSystemIndex, 1);
 }
@@ -218,17 +231,17 @@ void SystemsTreeTest::removeSystem() {
     w.addAll(systems);
     const engine::SystemRecord lastSlot =
         w.workspace.systems.slot(static_cast<int>(systems.size()));
-    QVERIFY(shell::SelectSystem(w.view, w.project(), removed));
+    w.step.SelectSystem(removed);
 
     w.ui.answers = {MessageAnswer::Yes};
-    w.project().ProjectModified = false;
-    QVERIFY(shell::RemoveCurrentSystem(w.view, w.project(), w.ui));
+    w.project().MarkUnmodified();
+    QVERIFY(w.step.RemoveSystem());
 
     QCOMPARE(w.ui.messageTexts(), QStringList{"Remove system?"});
-    QVERIFY(w.project().ProjectModified);
+    QVERIFY(w.project().ProjectModified());
     QCOMPARE(w.slotNames(), slotOrder);
     QStringList titles;
-    for (const auto& entry : shell::DefinedSystems(w.view, w.project())) {
+    for (const auto& entry : project::DefinedSystems(w.project())) {
         titles << entry.title;
         QCOMPARE(w.project().SystemTitle(entry.systemIndex), entry.title);  // data renumbered
     }
@@ -239,6 +252,42 @@ void SystemsTreeTest::removeSystem() {
     QCOMPARE(w.workspace.systems.slot(static_cast<int>(systems.size())), lastSlot);
     if (slotOrder.isEmpty())
         QCOMPARE(w.layout(), QStringList{"No Systems Defined"});
+}
+
+void SystemsTreeTest::highlightedSystemIsCurrent_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("left click") << "left";
+    QTest::newRow("right click") << "right";
+    QTest::newRow("arrow keys") << "keys";
+    QTest::newRow("program") << "program";
+}
+
+void SystemsTreeTest::highlightedSystemIsCurrent() {
+    QFETCH(QString, how);
+    World w;
+    w.addAll({{"S1", kSixPulse}, {"S2", kSixPulse}, {"S3", kSixPulse}});
+    w.pressOn(QStringLiteral("S1"));
+    QCOMPARE(w.project().CurrentSystemIndex, 1);
+
+    if (how == u"left" || how == u"right") {
+        w.pressOn(QStringLiteral("S3"), how == u"left" ? Qt::LeftButton : Qt::RightButton);
+    } else if (how == u"keys") {
+        w.tree.setFocus();
+        QTest::keyClick(&w.tree, Qt::Key_Down);
+        QTest::keyClick(&w.tree, Qt::Key_Down);
+    } else {
+        w.tree.setCurrentItem(w.node(QStringLiteral("S3")));
+    }
+    QCOMPARE(w.selectedTitle(), "S3");
+    QCOMPARE(w.project().CurrentSystemIndex, 3);
+    // What the overview shows follows too.
+    QCOMPARE(w.workspace.form.selection(QStringLiteral("AppType")), kSixPulse);
+    QCOMPARE(w.workspace.form.text(QStringLiteral("lblSystemIdentificationValue")), "S3");
+
+    // The context menu's "Remove System" removes the highlighted system.
+    w.ui.answers = {MessageAnswer::Yes};
+    QVERIFY(w.step.RemoveSystem());
+    QCOMPARE(w.slotNames(), (QStringList{"S1", "S2"}));
 }
 
 void SystemsTreeTest::removeRefused_data() {
@@ -263,16 +312,14 @@ void SystemsTreeTest::removeRefused() {
     QFETCH(QString, message);
     World w;
     w.addAll(systems);
-    if (selectRoot) {
+    if (selectRoot)
         w.pressOn(w.root()->text(0));
-        shell::TakeSelectedSystem(w.view, w.project());
-    }
     const QStringList layout = w.layout();
     const QStringList slotsBefore = w.slotNames();
     const int current = w.project().CurrentSystemIndex;
 
     w.ui.answers = answers;
-    QVERIFY(!shell::RemoveCurrentSystem(w.view, w.project(), w.ui));
+    QVERIFY(!w.step.RemoveSystem());
     QCOMPARE(w.ui.messageTexts(), QStringList{message});
     QCOMPARE(w.layout(), layout);
     QCOMPARE(w.slotNames(), slotsBefore);
@@ -305,11 +352,12 @@ void SystemsTreeTest::dragWithinCategory() {
     QVERIFY(w.view.DragDrop(w.node(target)));
 
     QCOMPARE(dropped.count(), 1);
-    QCOMPARE(shell::SaveOrder(w.view), order);
+    QCOMPARE(w.treeOrder(), order);
     QCOMPARE(w.selectedTitle(), source);
     QCOMPARE(w.tree.findItems(source, Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
-    shell::TakeSelectedSystem(w.view, w.project());
     QCOMPARE(w.project().SystemTitle(w.project().CurrentSystemIndex), source);
+    // A new order is a change to the file.
+    QVERIFY(w.project().ProjectModified());
 }
 
 void SystemsTreeTest::dropRefused_data() {
@@ -350,7 +398,8 @@ void SystemsTreeTest::maximumNumberOfSystems() {
     World w;
     w.addAll({{"First", kSixPulse}});
     w.workspace.systems.setCount(engine::kMaxSystems);
-    shell::BuildSystemsTree(w.view, w.project());
+    w.project().SystemsLoaded();
+    w.step.BuildSystemsTree();
     const QStringList layout = w.layout();
     const engine::SystemRecord last = w.workspace.systems.slot(engine::kMaxSystems);
 
@@ -394,7 +443,7 @@ void SystemsTreeTest::contextMenu() {
     QFETCH(int, position);
     QFETCH(QString, text);
     World w;
-    shell::BuildSystemsTree(w.view, w.project());
+    w.step.BuildSystemsTree();
     QSignalSpy add(&w.view, &TTsyTreeView::addSystemRequested);
     QSignalSpy edit(&w.view, &TTsyTreeView::editSystemRequested);
     QSignalSpy remove(&w.view, &TTsyTreeView::removeSystemRequested);

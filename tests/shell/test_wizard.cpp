@@ -16,6 +16,7 @@
 
 #include "project/FormModel.h"
 #include "project/Settings.h"
+#include "project/SystemsList.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "shell/SystemsStep.h"
@@ -187,7 +188,7 @@ void WizardTest::walkTheFiveSteps() {
     QVERIFY(w.shown(QStringLiteral("btnContinue")));
     QVERIFY(!w.shown(QStringLiteral("btnClose")));
     w.type(QStringLiteral("ProjectName"), QStringLiteral("Mill 7"));
-    QVERIFY(w.workspace.project.ProjectModified);
+    QVERIFY(w.workspace.project.ProjectModified());
     QCOMPARE(w.tree()->topLevelItem(0)->text(0), "Mill 7");
 
     for (int expected = 1; expected <= 4; ++expected) {
@@ -268,7 +269,7 @@ void WizardTest::addSystemsOfThreeCategories() {
     QCOMPARE(w.slotNames(), (QStringList{"Fan", "Heater", "Chiller"}));
     QCOMPARE(w.selected(), "Chiller");
     QCOMPARE(w.text(QStringLiteral("lblStep3NumberOfSystemsValue")), "3");
-    QVERIFY(w.workspace.project.ProjectModified);
+    QVERIFY(w.workspace.project.ProjectModified());
 
     // The selected system's data, and the totals of a category.
     QCOMPARE(w.text(QStringLiteral("lblSystemIdentificationValue")), "Chiller");
@@ -338,7 +339,7 @@ void WizardTest::dragWithinCategoryMarksModified() {
     for (const char* name : {"P1", "P2", "P3"})
         w.addSystem(QString::fromLatin1(name), kSixPulse);
     w.addSystem(QStringLiteral("T4"), kTwelvePulse);
-    w.workspace.project.ProjectModified = false;
+    w.workspace.project.MarkUnmodified();
     shell::TTsyTreeView& view = w.wizard.systems().view();
 
     // Across categories nothing moves.
@@ -350,10 +351,10 @@ void WizardTest::dragWithinCategoryMarksModified() {
     QVERIFY(view.MouseDown(Qt::LeftButton, p1));
     QVERIFY(view.DragOver(w.node(QStringLiteral("P3"))));
     QVERIFY(view.DragDrop(w.node(QStringLiteral("P3"))));
-    QCOMPARE(shell::SaveOrder(view), (std::vector<int>{2, 3, 1, 4}));
+    QCOMPARE(project::SaveOrder(w.workspace.project), (std::vector<int>{2, 3, 1, 4}));
     QCOMPARE(w.selected(), "P1");
     QCOMPARE(w.workspace.project.CurrentSystemIndex, 1);
-    QVERIFY(w.workspace.project.ProjectModified);
+    QVERIFY(w.workspace.project.ProjectModified());
 }
 
 void WizardTest::maximumNumberOfSystems() {

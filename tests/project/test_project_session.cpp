@@ -18,6 +18,7 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
+#include "project/SystemsList.h"
 #include "project/SingleByteText.h"
 #include "project/UserInterface.h"
 #include "project/Workspace.h"
@@ -171,6 +172,18 @@ struct World {
     }
 };
 
+// Names of the systems in a project file, in the file's order.
+QStringList systemNamesIn(const QString& path) {
+    Workspace reader;
+    ScriptedUi ui;
+    if (!ReadProjectFile(path, ReadMode::Load, reader.project, ui).ok)
+        return {QStringLiteral("<unreadable>")};
+    QStringList names;
+    for (int n = 1; n <= reader.systems.count(); ++n)
+        names << fromCp1252(reader.systems.slot(n).SystemName.str());
+    return names;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -189,6 +202,10 @@ class ProjectSessionTest : public QObject {
 
     void confirmSave_data();
     void confirmSave();
+    void saveQuestionYesNeedsASave_data();
+    void saveQuestionYesNeedsASave();
+    void systemsOrderIsSaved_data();
+    void systemsOrderIsSaved();
     void newProjectKeepsFieldsAndDropsSystems();
     void openProject();
     void openProjectCancelled();
@@ -282,6 +299,122 @@ void ProjectSessionTest::confirmSave() {
     QCOMPARE(contents(file).contains("Ada"), saved);
     QCOMPARE(w.workspace.project.ProjectModified(), modified && !saved);
     QVERIFY(w.ui.dialogs.empty());
+}
+
+void ProjectSessionTest::saveQuestionYesNeedsASave_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("save as cancelled") << "cancelled" << QStringList{kSaveQuestion};
+    QTest::newRow("no systems") << "no systems" << QStringList{kSaveQuestion, kNoSystems};
+    QTest::newRow("write failed") << "write failed" << QStringList{kSaveQuestion, "<failure>"};
+}
+
+// "Save active project?" answered Yes lets the command go on only once the project is
+// saved; otherwise the project stays as it is, as with Cancel.
+void ProjectSessionTest::saveQuestionYesNeedsASave() {
+    QFETCH(QString, failure);
+    QFETCH(QStringList, messages);
+    World& w = *m_world;
+    const QString file = w.openModified();
+    if (failure == u"cancelled")
+        w.session.ProjectFileName.clear();
+    else if (failure == u"no systems")
+        w.workspace.systems.setCount(0);
+    else
+        w.session.ProjectFileName = w.path(QStringLiteral("no such folder/mill.QVRProj"));
+    const QString fileName = w.session.ProjectFileName;
+    w.reset();
+    w.ui.answers = {MessageAnswer::Yes};
+
+    w.session.CloseProject();
+
+    QStringList shown = w.ui.texts();
+    if (failure == u"write failed" && shown.size() == 2)
+        shown[1] = QStringLiteral("<failure>");
+    QCOMPARE(shown, messages);
+    QVERIFY(w.session.ProjectActive);
+    QCOMPARE(w.session.ProjectFileName, fileName);
+    QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Mill"));
+    QVERIFY(w.workspace.project.ProjectModified());
+}
+
+void ProjectSessionTest::systemsOrderIsSaved_data() {
+    QTest::addColumn<QString>("arrival");
+    for (const char* arrival : {"new", "open", "recent file", "start-up file", "hand-off"})
+        QTest::newRow(arrival) << arrival;
+}
+
+// However a project arrives, the order of its systems is the project's own: reordered
+// without any window, it is saved and read back as shown.
+void ProjectSessionTest::systemsOrderIsSaved() {
+    QFETCH(QString, arrival);
+    World& w = *m_world;
+    // Slots 1 … 5; shown by category: Heater | Fan, Pump, Mixer | Press.
+    const QList<std::pair<QString, int>> systems = {
+        {"Fan", 1}, {"Heater", 0}, {"Press", 8}, {"Pump", 1}, {"Mixer", 13}};
+    const QString file = w.path(QStringLiteral("plant.QVRProj"));
+    {
+        Workspace source;
+        source.form.setText(QStringLiteral("ProjectName"), QStringLiteral("Plant"));
+        source.project.CollectProjectInfo();
+        source.systems.setCount(static_cast<int>(systems.size()));
+        for (int n = 1; n <= source.systems.count(); ++n) {
+            quorvane::engine::SystemRecord& system = source.systems.slot(n);
+            system.SystemName = toRecordText(systems[n - 1].first);
+            system.ApplicationType = systems[n - 1].second;
+            system.MotorHp = 50.0f * static_cast<float>(n);
+            system.MotorKw = system.MotorHp * 0.746f;
+            system.MotorEfficiency = 0.95f;
+            system.Quantity = 1;
+        }
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(ProjectFileData(source.project, {1, 2, 3, 4, 5}));
+    }
+
+    if (arrival == u"new") {
+        w.session.NewProject();
+        for (const auto& [name, type] : systems) {
+            w.workspace.form.setText(QStringLiteral("SystemIndentification"), name);
+            w.workspace.form.setSelection(QStringLiteral("AppType"), type);
+            w.workspace.form.setText(QStringLiteral("A109"), QStringLiteral("100"));
+            QVERIFY(AddSystemToList(w.workspace.project, w.ui));
+        }
+        w.session.ProjectFileName = file;
+    } else if (arrival == u"open") {
+        w.ui.paths = {file};
+        w.session.OpenProject();
+    } else if (arrival == u"recent file") {
+        w.session.AddToRecentFiles(file);
+        w.session.OpenRecentFile(1);
+    } else if (arrival == u"start-up file") {
+        w.session.OpenStartupFile(file);
+    } else {
+        ProjectSession::WriteHandOff(w.reg, {file});
+        w.session.PollHandOff();
+    }
+    QVERIFY(w.session.ProjectActive);
+    QCOMPARE(w.workspace.systems.count(), 5);
+    QCOMPARE(DefinedSystems(w.workspace.project).constFirst().title, QStringLiteral("Heater"));
+
+    // Mixer (slot 5) dragged onto Fan (slot 1), then Heater's category is left alone.
+    QVERIFY(MoveSystem(w.workspace.project, 5, 1));
+    QVERIFY(!MoveSystem(w.workspace.project, 3, 1));  // across categories nothing moves
+    QVERIFY(w.workspace.project.ProjectModified());
+    QVERIFY(w.session.SaveProject());
+    QVERIFY(!w.workspace.project.ProjectModified());
+
+    const QStringList saved = {"Heater", "Mixer", "Fan", "Pump", "Press"};
+    QCOMPARE(systemNamesIn(file), saved);
+
+    // Opened again and saved elsewhere, the file is the same to the byte.
+    w.session.Openfile(file, false);
+    QVERIFY(!w.workspace.project.ProjectModified());
+    QCOMPARE(SaveOrder(w.workspace.project), (std::vector<int>{1, 2, 3, 4, 5}));
+    w.session.ProjectFileName = w.path(QStringLiteral("again.QVRProj"));
+    QVERIFY(w.session.SaveProject());
+    QCOMPARE(contents(w.path(QStringLiteral("again.QVRProj"))), contents(file));
 }
 
 void ProjectSessionTest::newProjectKeepsFieldsAndDropsSystems() {

@@ -169,6 +169,7 @@ class WizardTest : public QObject {
     void retypeMovesNodeToEndOfNewCategory();
     void removeSecondOfFour();
     void dragWithinCategoryMarksModified();
+    void lookingChangesNothing();
     void maximumNumberOfSystems();
     void noSelectionMessages();
     void specifyPcc1Switch();
@@ -355,6 +356,57 @@ void WizardTest::dragWithinCategoryMarksModified() {
     QCOMPARE(w.selected(), "P1");
     QCOMPARE(w.workspace.project.CurrentSystemIndex, 1);
     QVERIFY(w.workspace.project.ProjectModified());
+}
+
+// Showing, selecting and opening systems without changing a field leaves the project as
+// it was: a 10 HP system shown in kW is not stored back as 10.05 HP.
+void WizardTest::lookingChangesNothing() {
+    World w;
+    w.workspace.options.UseKilowatts = true;
+    engine::SystemTable& systems = w.workspace.systems;
+    systems.setCount(2);
+    for (int n = 1; n <= 2; ++n) {
+        engine::SystemRecord& system = systems.slot(n);
+        system.SystemName = n == 1 ? "Fan" : "Press";
+        system.ApplicationType = n == 1 ? kSixPulse : kTwelvePulse;
+        system.MotorHp = 10.0f;
+        system.MotorKw = 7.46f;
+        system.MotorEfficiency = 0.93f;
+        system.Quantity = 2;
+    }
+    w.workspace.project.SystemsLoaded();
+    w.workspace.project.MarkUnmodified();
+    const engine::SystemRecord fan = systems.slot(1);
+    const engine::SystemRecord press = systems.slot(2);
+    w.reopened = true;
+    QVERIFY(w.show());
+
+    w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(2);
+    w.clickNode(QStringLiteral("Fan"));
+    w.click(QStringLiteral("EditSystem"));
+    QCOMPARE(w.text(QStringLiteral("A109")), "7.5");
+    // Through every field of the page without typing.
+    for (const char* field : {"SystemIndentification", "A109", "A110", "A112"}) {
+        w.find<QLineEdit>(QString::fromLatin1(field))->setFocus();
+        w.find<QLineEdit>(QString::fromLatin1(field))->clearFocus();
+    }
+    w.click(QStringLiteral("bibGoBack"));
+    w.clickNode(QStringLiteral("Press"));
+    emit w.tree()->itemDoubleClicked(w.node(QStringLiteral("Press")), 0);
+    QVERIFY(w.shown(QStringLiteral("pnlSystemPage")));
+    w.click(QStringLiteral("BitBtn2"));  // "&Update System" with nothing changed
+
+    w.click(QStringLiteral("btnContinue"));  // step 4
+    auto* defined = w.find<QComboBox>(QStringLiteral("cboDefinedSystems"));
+    defined->setCurrentIndex(defined->findData(1));
+    emit defined->activated(defined->currentIndex());
+    w.click(QStringLiteral("btnStep5EditSystem"));
+    w.click(QStringLiteral("bibGoBack"));
+    w.wizard.reject();
+
+    QVERIFY(systems.slot(1) == fan);
+    QVERIFY(systems.slot(2) == press);
+    QVERIFY(!w.workspace.project.ProjectModified());
 }
 
 void WizardTest::maximumNumberOfSystems() {

@@ -562,6 +562,18 @@ void TestMainWindow::startupFileOpensWithoutWizard() {
     QCOMPARE(w.panel(QStringLiteral("pnlActivity")), QStringLiteral("Active"));
     QCOMPARE(w.closer.shows, 0);
     QTRY_VERIFY(guard.isNull());
+
+    // Saved without the wizard ever shown, the file keeps its systems.
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(before.contains("[SYSTEM ITEM START]"));
+    QFile(path).resize(0);
+    w.trigger(QStringLiteral("actSaveProject"));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().count("[SYSTEM ITEM START]"), before.count("[SYSTEM ITEM START]"));
 }
 
 void TestMainWindow::messageBoxes_data() {

@@ -130,6 +130,7 @@ class SystemsTreeTest : public QObject {
     void dropRefused_data();
     void dropRefused();
     void maximumNumberOfSystems();
+    void readdingAFreedSystemIsAChange();
     void controlBehaviour();
     void contextMenu_data();
     void contextMenu();
@@ -408,6 +409,20 @@ void SystemsTreeTest::maximumNumberOfSystems() {
     QCOMPARE(w.workspace.systems.count(), engine::kMaxSystems);
     QCOMPARE(w.workspace.systems.slot(engine::kMaxSystems), last);
     QCOMPARE(w.layout(), layout);
+}
+
+// A system added again exactly as the freed slot still holds it is a new system to save.
+void SystemsTreeTest::readdingAFreedSystemIsAChange() {
+    World w;
+    w.addAll({{"A", kSixPulse}, {"B", kSixPulse}});
+    w.ui.answers = {MessageAnswer::Yes};
+    QVERIFY(w.step.RemoveSystem());  // B, the current one; its slot keeps B
+    QCOMPARE(w.slotNames(), QStringList{"A"});
+    w.project().MarkUnmodified();
+
+    QVERIFY(w.add({"B", kSixPulse}));
+    QCOMPARE(w.slotNames(), (QStringList{"A", "B"}));
+    QVERIFY(w.project().ProjectModified());
 }
 
 void SystemsTreeTest::controlBehaviour() {

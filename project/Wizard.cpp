@@ -108,6 +108,12 @@ Wizard::Wizard(Workspace& workspace, TReg& settings, MessageSink& messages, QObj
       m_supplyLock(this) {
     m_supplyLock.setInterval(kSupplyLockIntervalMs);
     connect(&m_supplyLock, &QTimer::timeout, this, &Wizard::SupplyLockTick);
+    // The one-line diagram shows whatever type the list shows, however it was chosen.
+    connect(&m_workspace.form, &FormModel::changed, this, [this](const QString& name) {
+        if (name == u"AppType")
+            m_workspace.form.setSelection(QStringLiteral("OneLineDiagram"),
+                                          m_workspace.form.selection(name));
+    });
     setHooks({});
 }
 
@@ -414,8 +420,6 @@ void Wizard::storeAndRecalculate() {
 }
 
 void Wizard::AppTypeChange() {
-    FormModel& form = m_workspace.form;
-    form.setSelection(QStringLiteral("OneLineDiagram"), form.selection(QStringLiteral("AppType")));
     storeAndRecalculate();
 }
 

@@ -99,8 +99,9 @@ class Wizard : public QObject {
     void HarmonicGraphsClick();
     void GraphGoBackClick();
 
-    // The converter type list changed: shows the type's diagram and, when the system
-    // page edits a system, stores it and recalculates it.
+    // The user chose a converter type: when the system page edits a system, stores it
+    // (if the user changed the page) and recalculates it. The one-line diagram follows
+    // the list on its own.
     void AppTypeChange();
     void PCC1_ENABLEClick();
     void KVA_ISCChange();

@@ -20,6 +20,7 @@
 #include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "shell/SystemsStep.h"
+#include "shell/OneLineDiagram.h"
 #include "shell/WizardDialog.h"
 #include "tests/shell/ScriptedUserInterface.h"
 
@@ -170,6 +171,7 @@ class WizardTest : public QObject {
     void removeSecondOfFour();
     void dragWithinCategoryMarksModified();
     void lookingChangesNothing();
+    void typeAndDiagramFollowTheHighlight();
     void maximumNumberOfSystems();
     void noSelectionMessages();
     void specifyPcc1Switch();
@@ -407,6 +409,26 @@ void WizardTest::lookingChangesNothing() {
     QVERIFY(systems.slot(1) == fan);
     QVERIFY(systems.slot(2) == press);
     QVERIFY(!w.workspace.project.ProjectModified());
+}
+
+void WizardTest::typeAndDiagramFollowTheHighlight() {
+    World w;
+    QVERIFY(w.show());
+    w.addSystem(QStringLiteral("Fan"), kSixPulse);
+    w.addSystem(QStringLiteral("Press"), kTwelvePulse);
+    auto* diagram = w.find<shell::OneLineDiagramView>(QStringLiteral("OneLineDiagramView"));
+    auto* types = w.find<QComboBox>(QStringLiteral("AppType"));
+
+    for (const auto& [name, type] : {std::pair{"Fan", kSixPulse}, std::pair{"Press", kTwelvePulse}}) {
+        QTreeWidgetItem* item = w.node(QString::fromLatin1(name));
+        QTest::mouseClick(w.tree()->viewport(), Qt::RightButton, {},
+                          w.tree()->visualItemRect(item).center());
+        QCOMPARE(w.selected(), QString::fromLatin1(name));
+        QCOMPARE(types->currentData().toInt(), type);
+        QCOMPARE(diagram->group(), shell::DiagramGroupOf(type));
+    }
+    w.click(QStringLiteral("AddSystem"));
+    QCOMPARE(diagram->group(), shell::DiagramGroupOf(types->currentData().toInt()));
 }
 
 void WizardTest::maximumNumberOfSystems() {

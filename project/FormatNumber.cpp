@@ -1,4 +1,4 @@
-#include "results/FormatNumber.h"
+#include "project/FormatNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-namespace quorvane::results {
+namespace quorvane::project {
 
 namespace {
 
@@ -119,40 +119,21 @@ QString FormatNumber(double value, int decimals, const QLocale& locale) {
     return FormatNumber(value, decimals, SeparatorsOf(locale));
 }
 
-std::optional<ValueFormat> ParseValueFormat(const QString& format) {
-    const QString base = QStringLiteral("#,##0");
-    if (!format.startsWith(base))
-        return std::nullopt;
-    const QStringView rest = QStringView(format).mid(base.size());
-    if (rest.isEmpty())
-        return ValueFormat{};
-    if (rest.front() != u'.' || rest.size() == 1)
-        return std::nullopt;
-    ValueFormat result;
-    qsizetype i = 1;
-    for (; i < rest.size() && rest[i] == u'0'; ++i)
-        ++result.minimumDecimals;
-    result.maximumDecimals = result.minimumDecimals;
-    for (; i < rest.size() && rest[i] == u'#'; ++i)
-        ++result.maximumDecimals;
-    if (i != rest.size() || result.maximumDecimals > kMaxDecimals)
-        return std::nullopt;
-    return result;
+NumberSeparators UserSeparators() {
+    return SeparatorsOf(QLocale::system());
 }
 
-QString FormatChartValue(double value, const QString& format, const NumberSeparators& separators) {
+QString FormatNumberTrimmed(double value, int minimumDecimals, int maximumDecimals,
+                            const NumberSeparators& separators) {
     if (!std::isfinite(value))
         return {};
-    const ValueFormat f = ParseValueFormat(format).value_or(ValueFormat{});
-    Digits digits = roundedDigits(value, f.maximumDecimals);
+    const int most = std::clamp(maximumDecimals, 0, kMaxDecimals);
+    const auto least = static_cast<std::size_t>(std::clamp(minimumDecimals, 0, most));
+    Digits digits = roundedDigits(value, most);
     std::string& fraction = digits.fraction;
-    while (fraction.size() > static_cast<std::size_t>(f.minimumDecimals) && fraction.back() == '0')
+    while (fraction.size() > least && fraction.back() == '0')
         fraction.pop_back();
     return assemble(digits, separators);
 }
 
-QString FormatChartValue(double value, const QString& format, const QLocale& locale) {
-    return FormatChartValue(value, format, SeparatorsOf(locale));
-}
-
-}  // namespace quorvane::results
+}  // namespace quorvane::project

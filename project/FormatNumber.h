@@ -1,12 +1,12 @@
-// Numbers as the results display, the charts and the report show them: fixed decimals
-// with the user's separators (FormatNumber), and the value formats of the chart labels.
+// The one rule that turns a figure into the text every display and the report show
+// (FormatNumber): fixed decimals, digit grouping and the user's separators. It lives with
+// the project model so that the model's own displays (the systems overview) use it too.
 #pragma once
 
 #include <QLocale>
 #include <QString>
-#include <optional>
 
-namespace quorvane::results {
+namespace quorvane::project {
 
 // The digit-grouping and decimal separators a figure is written with.
 struct NumberSeparators {
@@ -19,6 +19,8 @@ struct NumberSeparators {
 // two are the same (a figure must never be ambiguous).
 NumberSeparators ChooseSeparators(const QString& group, const QString& decimal);
 NumberSeparators SeparatorsOf(const QLocale& locale);
+// The separators of the user's own settings (the system locale), as the desktop shows them.
+NumberSeparators UserSeparators();
 
 // Most significant digits a figure shows; digits past these are shown as zeros.
 inline constexpr int kSignificantDigits = 10;
@@ -35,17 +37,9 @@ inline constexpr int kMaxDecimals = 15;
 QString FormatNumber(double value, int decimals, const NumberSeparators& separators);
 QString FormatNumber(double value, int decimals, const QLocale& locale);
 
-// A chart value format: "#,##0" with optional decimals, e.g. "#,##0.0" (exactly one),
-// "#,##0.##" (up to two, trailing zeros dropped) or "#,##0.#".
-struct ValueFormat {
-    int minimumDecimals = 0;
-    int maximumDecimals = 0;
-};
-// Nothing when the text is not such a format.
-std::optional<ValueFormat> ParseValueFormat(const QString& format);
+// The same rule rounded at `maximumDecimals`, then trailing zero decimals dropped while
+// more than `minimumDecimals` remain (the chart labels' "#,##0.##" formats).
+QString FormatNumberTrimmed(double value, int minimumDecimals, int maximumDecimals,
+                            const NumberSeparators& separators);
 
-// A bar value or axis label in the given format; an unknown format is taken as "#,##0".
-QString FormatChartValue(double value, const QString& format, const NumberSeparators& separators);
-QString FormatChartValue(double value, const QString& format, const QLocale& locale);
-
-}  // namespace quorvane::results
+}  // namespace quorvane::project

@@ -31,8 +31,16 @@ function(quorvane_add_test)
 
     set(environment "QT_QPA_PLATFORM=offscreen")
     if(QUORVANE_SANITIZE)
+        # intercept_tls_get_addr=0: GCC 12's runtime guesses the layout of each dynamic TLS
+        # block (the thread-local storage of a loaded library, e.g. a Qt plugin) from its
+        # address, and takes a block that starts 16 bytes into a page for an old C
+        # library's; the leak check at exit then scans a bogus range and its tracer dies
+        # (signal 11), wherever the heap's layout happens to put a block there. With this
+        # C library the interceptor records every block with size 0 anyway, and the leak
+        # check still scans the blocks, as allocations of the dynamic linker. Leak
+        # detection stays on (tests/sanitizer checks both).
         list(APPEND environment
-            "ASAN_OPTIONS=detect_leaks=1"
+            "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
         )
     endif()

@@ -4,7 +4,6 @@
 
 #include "engine/SystemRecord.h"
 #include "project/FormModel.h"
-#include "project/ParameterTable.h"
 #include "project/Project.h"
 #include "project/SingleByteText.h"
 
@@ -79,16 +78,23 @@ CategoryTotals CategoryTotalsOf(const Project& project, int category) {
     return totals;
 }
 
-void ShowCategoryTotals(Project& project, int category) {
+void ShowCategoryTotals(Project& project, int category, const NumberSeparators& separators) {
     const CategoryTotals totals = CategoryTotalsOf(project, category);
     FormModel& form = project.form();
     form.setText(QStringLiteral("lblCategoryCaption"), totals.caption);
-    form.setText(QStringLiteral("lblCategorySystemsValue"), QString::number(totals.systems));
-    form.setText(QStringLiteral("lblCategoryPowerValue"), FormatFixed(totals.power, 1));
+    form.setText(QStringLiteral("lblCategorySystemsValue"),
+                 FormatNumber(totals.systems, 0, separators));
+    form.setText(QStringLiteral("lblCategoryPowerValue"),
+                 FormatNumber(totals.power, 1, separators));
     form.setText(QStringLiteral("lblCategoryPowerUnits"), totals.unit);
 }
 
-void ShowMainSystemData(Project& project, int systemIndex) {
+QString CatalogNumberText(const engine::SystemRecord& system) {
+    const QString catalog = fromCp1252(system.CatalogNumber.str());
+    return catalog.isEmpty() ? QStringLiteral("N/A") : catalog;
+}
+
+void ShowMainSystemData(Project& project, int systemIndex, const NumberSeparators& separators) {
     if (!project.systems().isValid(systemIndex))
         return;
     const engine::SystemRecord& system = project.systems().slot(systemIndex);
@@ -111,16 +117,19 @@ void ShowMainSystemData(Project& project, int systemIndex) {
         form.setText(QStringLiteral("lblDcLinkChokeValue"), dcLinkReactor(code));
         form.setText(QStringLiteral("lblAcLineReactorValue"), acLineReactor(code));
     }
+    const float power = project.UseKilowatts ? system.MotorKw : system.MotorHp;
     form.setText(QStringLiteral("lblPowerValue"),
-                 FormatFixed(project.UseKilowatts ? system.MotorKw : system.MotorHp, 1));
+                 FormatNumber(static_cast<double>(power), 1, separators));
     form.setText(QStringLiteral("lblPowerUnits"), powerUnit(project));
     form.setText(QStringLiteral("lblEfficiency"),
                  category == 0 ? QStringLiteral("Efficiency") : QStringLiteral("Efficiency:"));
-    form.setText(QStringLiteral("lblEfficiencyValue"), FormatFixed(system.MotorEfficiency, 2));
-    form.setText(QStringLiteral("lblNumberOfSystemsValue"), QString::number(system.Quantity));
-    const QString catalog = fromCp1252(system.CatalogNumber.str());
-    form.setText(QStringLiteral("lblCatalogNumberValue"),
-                 catalog.isEmpty() ? QStringLiteral("N/A") : catalog);
+    form.setText(QStringLiteral("lblEfficiencyValue"),
+                 FormatNumber(static_cast<double>(system.MotorEfficiency), 2, separators));
+    form.setText(QStringLiteral("lblNumberOfSystemsValue"),
+                 FormatNumber(system.Quantity, 0, separators));
+    const QString catalog = CatalogNumberText(system);
+    form.setText(QStringLiteral("lblCatalogNumberValue"), catalog);
+    form.setText(QStringLiteral("CatalogNo"), catalog);
 }
 
 }  // namespace quorvane::project

@@ -5,6 +5,12 @@
 
 #include <QString>
 
+#include "project/FormatNumber.h"
+
+namespace quorvane::engine {
+struct SystemRecord;
+}
+
 namespace quorvane::project {
 
 class Project;
@@ -24,12 +30,21 @@ struct CategoryTotals {
 CategoryTotals CategoryTotalsOf(const Project& project, int category);
 
 // The category tab's fields (lblCategoryCaption, lblCategorySystemsValue,
-// lblCategoryPowerValue, lblCategoryPowerUnits).
-void ShowCategoryTotals(Project& project, int category);
+// lblCategoryPowerValue, lblCategoryPowerUnits); figures by FormatNumber with
+// `separators` (by default the user's, as the desktop's results display has them).
+void ShowCategoryTotals(Project& project, int category,
+                        const NumberSeparators& separators = UserSeparators());
+
+// The catalog number as the overview and the system page show it: "N/A" when empty.
+QString CatalogNumberText(const engine::SystemRecord& system);
 
 // The "Main System Data: " tab's fields for system n: identification, type, the reactor
-// sizes (shown for codes 2 … 10 only), power in the user's unit, efficiency, quantity and
-// catalog number. Nothing is written for an invalid n or a type outside the categories.
-void ShowMainSystemData(Project& project, int systemIndex);
+// sizes (shown for codes 2 … 10 only), power in the user's unit, efficiency (a fraction,
+// no unit), quantity and catalog number; figures by FormatNumber with `separators`. The
+// system page's catalog number (CatalogNo, read-only) shows the same system's, as that
+// page opens the selected system. Nothing is written for an invalid n or a type outside
+// the categories.
+void ShowMainSystemData(Project& project, int systemIndex,
+                        const NumberSeparators& separators = UserSeparators());
 
 }  // namespace quorvane::project

@@ -167,11 +167,17 @@ void ResultsDisplay::ShowProjectResults() {
     project::FormModel& form = m_workspace.form;
     // Covers over the PCC1 columns when PCC1 is not specified; its figures are still
     // written underneath. (The "Compliance IEC" captions stand in front of the covers
-    // by the pages' stacking order.)
+    // by the pages' stacking order.) What a cover covers is hidden as well, so that no
+    // figure or verdict can show through it, whatever stacks in front.
     const bool specified = m_workspace.options.SpecifyPcc1;
     for (const char* cover : {"shpStep5HideCompliancePcc1", "shpStep5HideContributionPcc1",
                               "shpHidePcc1", "shpStep3HideContributionPcc1"})
         form.setVisible(QString::fromLatin1(cover), !specified);
+    for (const ContributionFields* table : {&projectFields(), &systemFields()})
+        for (const FieldPair* row :
+             {&table->fundamental, &table->harmonics, &table->iscLoad, &table->vThd, &table->iTdd,
+              &table->special, &table->general, &table->dedicated, &table->iec})
+            form.setVisible((*row)[Pcc1], specified);
     for (const char* tab : {"PCC1_GR01", "PCC1_GR02", "ttsIrmsPcc1", "ttsVrmsPcc1"})
         form.setVisible(QString::fromLatin1(tab), specified);
     set(QStringLiteral("lblContributionLoadUnits"), powerUnit());

@@ -19,6 +19,7 @@ namespace {
 
 // The picture filter as the program words it: pairs of a label and its patterns,
 // separated by "|", patterns separated by ";". ("All" lists *.ico in its label only.)
+// Only the formats the image reader supports here are offered (see PictureFileFilters()).
 constexpr char kPictureFilter[] =
     "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.jpg;*.jpeg;*.bmp;*.emf;*.wmf|"
     "JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|"
@@ -29,6 +30,18 @@ const QString kInvalidPicture = QStringLiteral("Invalid graphic format, company 
 void setHint(QWidget* widget, const QString& hint) {
     widget->setToolTip(hint);
     widget->setStatusTip(hint);
+}
+
+// The patterns of a ";"-separated list ("*.jpg;*.emf") whose format the image reader
+// supports, blank-separated as Qt lists them.
+QString readablePatterns(const QString& patterns, const QList<QByteArray>& supported) {
+    QStringList kept;
+    for (const QString& pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString suffix = pattern.section(QLatin1Char('.'), -1).toLower();
+        if (supported.contains(suffix.toLatin1()))
+            kept.append(pattern);
+    }
+    return kept.join(QLatin1Char(' '));
 }
 
 bool isExistingFile(const QString& fileName) {
@@ -104,15 +117,22 @@ QString CompanyLogoDialog::LogoFileName() const {
 }
 
 QList<project::FileFilter> CompanyLogoDialog::PictureFileFilters() {
+    // A format the reader lacks (the Windows metafiles) would only end in "Invalid graphic
+    // format": its entry goes, and its patterns leave "All".
+    const QList<QByteArray> supported = QImageReader::supportedImageFormats();
     QList<project::FileFilter> filters;
     const QStringList parts = QString::fromLatin1(kPictureFilter).split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        // Qt lists patterns separated by blanks, in the label as well as on their own.
-        QString label = parts.at(i);
-        label.replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append({label, patterns});
+        const QString patterns = readablePatterns(parts.at(i + 1), supported);
+        if (patterns.isEmpty())
+            continue;
+        // "Name (patterns)": Qt lists patterns separated by blanks, in the label as well.
+        const QString& label = parts.at(i);
+        const qsizetype open = label.indexOf(QLatin1String(" ("));
+        const QString listed = label.mid(open + 2).chopped(1);
+        filters.append({label.left(open) + QStringLiteral(" (") +
+                            readablePatterns(listed, supported) + QLatin1Char(')'),
+                        patterns});
     }
     return filters;
 }

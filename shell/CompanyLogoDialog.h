@@ -39,7 +39,8 @@ class CompanyLogoDialog : public QDialog {
     // The logo file name in memory (the program options' LogoFileName).
     QString LogoFileName() const;
 
-    // The picture-file filter of "&Select File", in the dialog's form.
+    // The picture-file filter of "&Select File", in the dialog's form, with only the
+    // formats the image reader supports.
     static QList<project::FileFilter> PictureFileFilters();
 
   public slots:

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QValidator>
 #include <algorithm>
 #include <utility>
 
@@ -72,6 +73,53 @@ int comboSelectionAt(const QComboBox& combo, int index) {
     const int id = combo.itemData(index).toInt(&ok);
     return ok ? id : -1;
 }
+
+// Keeps characters out of a line edit that its key filter refuses, whatever brings them
+// in: a paste, a drop, an input method, insert(). QLineEdit asks it about every change
+// (already cut to the field's maximum length) before it shows it or reports it; the
+// characters the change added pass `keep` and the rest of the text stays as it was.
+class AddedTextFilter : public QValidator {
+  public:
+    // Returns the characters of the added text to keep.
+    using Keep = std::function<QString(const QString& added)>;
+
+    AddedTextFilter(QLineEdit* edit, Keep keep, QObject* owner)
+        : QValidator(owner), m_keep(std::move(keep)), m_shown(edit->text()) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { m_shown = edit->text(); });
+        connect(edit, &QObject::destroyed, this, &QObject::deleteLater);
+        edit->setValidator(this);
+    }
+
+    State validate(QString& input, int& pos) const override {
+        // The added characters lie between what the change kept of the shown text at
+        // either end.
+        const qsizetype common = std::min(input.size(), m_shown.size());
+        qsizetype head = 0;
+        while (head < common && input.at(head) == m_shown.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < common - head &&
+               input.at(input.size() - 1 - tail) == m_shown.at(m_shown.size() - 1 - tail))
+            ++tail;
+        const qsizetype addedLength = input.size() - head - tail;
+        if (addedLength <= 0)
+            return Acceptable;
+        const QString added = input.mid(head, addedLength);
+        const QString kept = m_keep(added);
+        if (kept == added)
+            return Acceptable;
+        if (pos >= head + addedLength)
+            pos -= static_cast<int>(addedLength - kept.size());
+        else if (pos > head)
+            pos = static_cast<int>(head + m_keep(added.left(pos - head)).size());
+        input = input.left(head) + kept + input.right(tail);
+        return Acceptable;
+    }
+
+  private:
+    Keep m_keep;
+    QString m_shown;  // the text the edit shows, as of its last change
+};
 
 void setLineEditText(QLineEdit& edit, const QString& text) {
     if (edit.text() == text)
@@ -150,6 +198,7 @@ void FormBinder::connectWidget(QWidget* widget, Kind kind, const QString& name) 
     case Kind::LineEdit:
         connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
                 [this, name](const QString& text) { userEditedText(name, text); });
+        filterAddedText(static_cast<QLineEdit*>(widget), name);
         widget->installEventFilter(this);
         break;
     case Kind::PlainTextEdit: {
@@ -166,9 +215,11 @@ void FormBinder::connectWidget(QWidget* widget, Kind kind, const QString& name) 
         auto* combo = static_cast<QComboBox*>(widget);
         connect(combo, &QComboBox::activated, this,
                 [this, name, combo](int index) { userPickedComboItem(combo, name, index); });
-        if (QLineEdit* edit = combo->lineEdit())
+        if (QLineEdit* edit = combo->lineEdit()) {
             connect(edit, &QLineEdit::textEdited, this,
                     [this, name](const QString& text) { userEditedText(name, text); });
+            filterAddedText(edit, name);
+        }
         // Lists are often filled after binding: select what the model holds once the
         // entries are there.
         const auto refill = [this, name, widget] {
@@ -339,6 +390,32 @@ void FormBinder::buttonToggled(const QString& name, bool checked) {
     writeFromWidget(name, [&] { m_form.setSelection(name, checked ? 1 : 0); });
 }
 
+void FormBinder::filterAddedText(QLineEdit* edit, const QString& name) {
+    new AddedTextFilter(
+        edit,
+        [this, name](const QString& added) {
+            // The binder's own writes show the model's text as it is; a key the filter
+            // has just let through is not asked about again.
+            const Typed typed = std::exchange(m_typed, Typed{});
+            if (m_pushing > 0 || (typed.name == name && typed.text == added))
+                return added;
+            return accepted(name, added);
+        },
+        this);
+}
+
+QString FormBinder::accepted(const QString& name, const QString& text) const {
+    if (!m_keyFilter)
+        return text;
+    // As if typed: a character that is not printable is no key of the field.
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text)
+        if (c.isPrint() && m_keyFilter(name, c))
+            kept += c;
+    return kept;
+}
+
 bool FormBinder::keyRefused(const QString& name, const QEvent* event) const {
     if (!m_keyFilter)
         return false;
@@ -392,8 +469,14 @@ bool FormBinder::eventFilter(QObject* watched, QEvent* event) {
     if (!alive)
         return QObject::eventFilter(watched, event);
 
-    if (type == QEvent::KeyPress)
-        return field.kind != Kind::PlainTextEdit && keyRefused(field.name, event);
+    if (type == QEvent::KeyPress) {
+        if (field.kind == Kind::PlainTextEdit)
+            return false;
+        if (keyRefused(field.name, event))
+            return true;
+        m_typed = Typed{field.name, static_cast<const QKeyEvent*>(event)->text()};
+        return false;
+    }
 
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     // Opening a drop-down list or switching windows neither enters nor leaves a field.

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QEvent;
+class QLineEdit;
 class QWidget;
 
 namespace quorvane::project {
@@ -34,7 +35,9 @@ class FormBinder : public QObject {
     // widgets created later. When two widgets share a name the first one bound wins.
     void bind(QWidget* root);
 
-    // Applies to line edits and combo boxes (editable or not). Empty = accept all.
+    // Applies to line edits and combo boxes (editable or not), to typed keys and to text
+    // the user brings in otherwise (paste, drop, input method, QLineEdit::insert()):
+    // that text keeps, character by character, what the filter accepts. Empty = accept all.
     void setKeyFilter(KeyFilter accept);
 
     // The bound widget of that name, or nullptr.
@@ -86,6 +89,10 @@ class FormBinder : public QObject {
     // back into that widget half-done, then brings the widget in line once.
     void writeFromWidget(const QString& name, const std::function<void()>& write);
     bool keyRefused(const QString& name, const QEvent* event) const;
+    // Lets text added to the edit (other than by the binder) keep only accepted().
+    void filterAddedText(QLineEdit* edit, const QString& name);
+    // The characters of `text` that the key filter accepts for the field, in order.
+    QString accepted(const QString& name, const QString& text) const;
     void leave(QObject* watched, const Watched& field);
 
     void userEditedText(const QString& name, const QString& text);
@@ -97,6 +104,12 @@ class FormBinder : public QObject {
     QHash<QString, Bound> m_widgets;           // by objectName: O(1) for every model change
     QHash<const QObject*, Watched> m_watched;  // every bound widget, for events
     KeyFilter m_keyFilter;
+    // The text of the last key press the key filter let through, and its field.
+    struct Typed {
+        QString name;
+        QString text;
+    };
+    Typed m_typed;
     QString m_entered;  // the edit that focus last entered, until focus leaves it
     QString m_writing;  // the field whose widget is writing into the model
     int m_pushing = 0;  // > 0 while the binder itself writes to widgets

@@ -66,6 +66,9 @@ HelpWindow::HelpWindow(const QUrl& homePage, UrlOpener opener, QWidget* parent)
       m_opener(opener ? std::move(opener) : UrlOpener(&OpenWithDesktop)) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Quorvane Help"));
+    // The program ends when its main window closes: an open help window neither keeps it
+    // (and its single-instance lock) alive nor ends it when closed last.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto makeButton = [this](const QString& name, const QString& text, const QString& hint) {
         auto* button = new QToolButton(this);

@@ -35,7 +35,8 @@ QString HelpCollectionFileName(const QString& name);
 QString HelpPagePath(const QString& topic, const QString& pagesRoot = kHelpPagesRoot);
 
 // The help window: one page at a time, with Back, Forward and Home (the contents page).
-// Links between pages stay in the window; web and mail links go to `opener`.
+// Links between pages stay in the window; web and mail links go to `opener`. It does not
+// count for quitting: the program ends when its main window closes, help open or not.
 class HelpWindow : public QWidget {
     Q_OBJECT
 

@@ -526,13 +526,14 @@ QWidget* buildResultTables(QWidget* parent, const ResultNames& names, bool sideB
         compliance->addWidget(verdict(tables, fields[1]), row, 2);
         ++row;
     }
-    // The cover goes in before the "Compliance IEC" caption, which stays in front of it.
-    compliance->addWidget(cover(tables, names.complianceCover), 0, 1, row + 2, 1);
+    // Later widgets stack in front of earlier ones: the IEC verdicts go in before the
+    // cover, the "Compliance IEC" caption after it, so that it stays in front.
+    const int iecRow = row + 1;
+    compliance->addWidget(label(tables, "IEC"), iecRow, 0);
+    compliance->addWidget(verdict(tables, names.iec[0]), iecRow, 1);
+    compliance->addWidget(verdict(tables, names.iec[1]), iecRow, 2);
+    compliance->addWidget(cover(tables, names.complianceCover), 0, 1, iecRow + 1, 1);
     compliance->addWidget(heading(tables, "Compliance IEC", names.iecCaption), row, 0, 1, 3);
-    ++row;
-    compliance->addWidget(label(tables, "IEC"), row, 0);
-    compliance->addWidget(verdict(tables, names.iec[0]), row, 1);
-    compliance->addWidget(verdict(tables, names.iec[1]), row, 2);
     layout->addLayout(compliance);
     layout->addStretch(1);
     return tables;
@@ -617,8 +618,9 @@ QWidget* buildMainSystemData() {
             figure(content, "lblAcLineReactorValue"), label(content, "%", "lblAcLineReactorUnits"));
     addLine(label(content, "Power:"), figure(content, "lblPowerValue"),
             label(content, "HP", "lblPowerUnits"));
+    // A fraction (0.95), so it carries no unit.
     addLine(label(content, "Efficiency:", "lblEfficiency"), figure(content, "lblEfficiencyValue"),
-            label(content, "%"));
+            nullptr);
     addLine(label(content, "Number of Systems:"), figure(content, "lblNumberOfSystemsValue"),
             nullptr);
     addLine(label(content, "Catalog Number:"), textValue(content, "lblCatalogNumberValue"),
@@ -763,7 +765,12 @@ QWidget* buildSystemPage(QWidget* parent, WizardPages& pages) {
     QGroupBox* system = group(content, "System");
     QFormLayout* form = formLayout(system);
     addRow(form, "System Name:", edit(system, "SystemIndentification", 45));
-    addRow(form, "Catalog Number:", edit(system, "CatalogNo", 45));
+    // The file keeps no catalog number, so the field only shows the system's ("N/A"):
+    // text typed here would be dropped without a word.
+    QLineEdit* catalog = edit(system, "CatalogNo", 45);
+    catalog->setReadOnly(true);
+    catalog->setText(QStringLiteral("N/A"));
+    addRow(form, "Catalog Number:", catalog);
     auto* types = new QComboBox(system);
     setName(types, "AppType");
     for (const int id : project::AppTypeListOrder()) {

@@ -45,6 +45,10 @@ class SystemsOverviewTest : public QObject {
     void mainSystemData_data();
     void mainSystemData();
     void invalidSystemWritesNothing();
+    void figuresByFormatNumber_data();
+    void figuresByFormatNumber();
+    void catalogNumber_data();
+    void catalogNumber();
 };
 
 void SystemsOverviewTest::categoryTotals_data() {
@@ -159,6 +163,59 @@ void SystemsOverviewTest::invalidSystemWritesNothing() {
     for (const int n : {0, 2, 3})
         ShowMainSystemData(w.workspace.project, n);
     QVERIFY(!w.workspace.form.hasText(QStringLiteral("lblSystemIdentificationValue")));
+}
+
+// Every figure of the overview is written by FormatNumber: grouped, in the separators
+// given (the desktop gives the user's).
+void SystemsOverviewTest::figuresByFormatNumber_data() {
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QStringList>("expected");  // power, efficiency, quantity, totals
+    QTest::newRow("US") << ","
+                        << "." << QStringList{"1,500.0", "0.94", "1,200", "1,200", "1,800,000.0"};
+    QTest::newRow("German") << "."
+                            << ","
+                            << QStringList{"1.500,0", "0,94", "1.200", "1.200", "1.800.000,0"};
+}
+
+void SystemsOverviewTest::figuresByFormatNumber() {
+    QFETCH(QString, group);
+    QFETCH(QString, decimal);
+    QFETCH(QStringList, expected);
+    World w;
+    w.add("Mill", 1, 1200, 1500.0f, 0.935f);
+    const NumberSeparators separators{group, decimal};
+
+    ShowMainSystemData(w.workspace.project, 1, separators);
+    ShowCategoryTotals(w.workspace.project, 1, separators);
+    QCOMPARE(QStringList({w.text("lblPowerValue"), w.text("lblEfficiencyValue"),
+                          w.text("lblNumberOfSystemsValue"), w.text("lblCategorySystemsValue"),
+                          w.text("lblCategoryPowerValue")}),
+             expected);
+}
+
+// The catalog number of the system shown, on the overview and on the (read-only) field
+// of the system page.
+void SystemsOverviewTest::catalogNumber_data() {
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << ""
+                          << "N/A";
+    QTest::newRow("given") << "AB-123"
+                           << "AB-123";
+}
+
+void SystemsOverviewTest::catalogNumber() {
+    QFETCH(QString, catalog);
+    QFETCH(QString, shown);
+    World w;
+    w.add("Fan", 1, 1, 10.0f);
+    w.workspace.systems.slot(1).CatalogNumber = catalog.toLatin1().constData();
+    w.workspace.form.setText(QStringLiteral("CatalogNo"), QStringLiteral("typed earlier"));
+
+    ShowMainSystemData(w.workspace.project, 1);
+    QCOMPARE(w.text("lblCatalogNumberValue"), shown);
+    QCOMPARE(w.text("CatalogNo"), shown);
 }
 
 QTEST_GUILESS_MAIN(SystemsOverviewTest)

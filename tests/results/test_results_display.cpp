@@ -355,6 +355,32 @@ void ResultsDisplayTest::pcc1NotSpecified() {
         QCOMPARE(world.visible(tab), specified);
     QCOMPARE(world.text("lblStep5AmpsFundamentalPcc1Value"), QStringLiteral("4.7"));
     QCOMPARE(world.text("lblAmpsFundamentalPcc1Value"), QStringLiteral("4.7"));
+
+    // Covered means unseen: every figure and verdict of the covered PCC1 columns of the
+    // step-4 and contribution tables is hidden with its cover, the IEC verdicts (stacked
+    // apart from the other verdicts) included; the PCC2 columns stay.
+    QVERIFY(!world.text("lblStep5IecPcc1Value").isEmpty());
+    QVERIFY(!world.text("lblIecPcc1Iec").isEmpty());
+    for (const char* prefix : {"lblStep5AmpsFundamental", "lblStep5AmpsHarmonics",
+                               "lblStep5IscLoad", "lblStep5VThd", "lblStep5ITdd", "lblStep5Special",
+                               "lblStep5General", "lblStep5Dedicated", "lblStep5Iec"}) {
+        const QString pcc1 = QString::fromLatin1(prefix) + QStringLiteral("Pcc1Value");
+        const QString pcc2 = QString::fromLatin1(prefix) + QStringLiteral("Pcc2Value");
+        QVERIFY2(world.visible(qPrintable(pcc1)) == specified, qPrintable(pcc1));
+        QVERIFY2(world.visible(qPrintable(pcc2)), qPrintable(pcc2));
+    }
+    for (const char* field :
+         {"lblAmpsFundamentalPcc1Value", "lblAmpsHarmonicsPcc1Value", "lblIscLoadPcc1Value",
+          "lblVThdPcc1Value", "lblITddPcc1Value", "lblSpecialPcc1Ieee519", "lblGeneralPcc1Ieee519",
+          "lblDedicatedPcc1Ieee519", "lblIecPcc1Iec"})
+        QVERIFY2(world.visible(field) == specified, field);
+    QVERIFY(world.visible("lblIecPcc2Iec"));
+
+    // The other way round on the next refresh.
+    world.w.options.SpecifyPcc1 = !specified;
+    world.display.RefreshResults();
+    QCOMPARE(world.visible("lblStep5IecPcc1Value"), !specified);
+    QCOMPARE(world.visible("lblITddPcc1Value"), !specified);
 }
 
 void ResultsDisplayTest::failureLeavesLaterFields_data() {

@@ -1,8 +1,11 @@
 // The form binder on a small wizard-like window: the model shown on the widgets, the
 // user's edits, picks, clicks and key strokes taken into the model and reported.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +19,7 @@
 #include <memory>
 
 #include "project/FormModel.h"
+#include "project/Wizard.h"
 #include "shell/FormBinder.h"
 
 using quorvane::project::FormModel;
@@ -31,6 +35,7 @@ struct Form {
 
     Form() {
         new QVBoxLayout(&window);
+        add<QLineEdit>("ProjectName")->setMaxLength(45);
         add<QLineEdit>("StateFor")->setMaxLength(2);
         add<QLineEdit>("A101")->setMaxLength(6);
         add<QLabel>("lblPowerValue")->setText(QStringLiteral("0.0"));
@@ -151,6 +156,9 @@ class FormBinderTest : public QObject {
     void userChanges();
     void keyFilter_data();
     void keyFilter();
+    void addedTextFiltered_data();
+    void addedTextFiltered();
+    void bindersOwnWritesUnfiltered();
     void exitHoldsFinalText_data();
     void exitHoldsFinalText();
     void buttonClicks_data();
@@ -363,6 +371,119 @@ void FormBinderTest::keyFilter() {
     QCOMPARE(asked, keys);  // every key, Backspace as '\b'
     QCOMPARE(f.shown(name), shown);
     QCOMPARE(f.held(name), held);
+}
+
+// Text that arrives otherwise than by typed keys (a paste, insert(), an input method)
+// keeps only the characters the field's key filter takes, one by one, within the field's
+// maximum length; the model never sees the refused ones.
+void FormBinderTest::addedTextFiltered_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start");  // the text the model gave the field
+    QTest::addColumn<int>("from");       // the text from `from` to `to` is replaced
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("way");  // "paste" (Ctrl+V), "insert" or "input method"
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("section name pasted as the project name") << "ProjectName"
+                                                             << "" << 0 << 0 << "paste"
+                                                             << "[NOTES]"
+                                                             << "NOTES" << 5;
+    QTest::newRow("inserted between") << "ProjectName"
+                                      << "AB" << 1 << 1 << "insert"
+                                      << "=x]"
+                                      << "AxB" << 2;
+    QTest::newRow("a key line pasted") << "ProjectName"
+                                       << "Mill" << 4 << 4 << "paste"
+                                       << " 2=[3]"
+                                       << "Mill 23" << 7;
+    QTest::newRow("selection replaced in a number") << "A101"
+                                                    << "123" << 0 << 3 << "paste"
+                                                    << "4a.5 kVA"
+                                                    << "4.5" << 3;
+    QTest::newRow("line breaks and tabs are no keys") << "ProjectName"
+                                                      << "" << 0 << 0 << "insert"
+                                                      << "A\nB\tC"
+                                                      << "ABC" << 3;
+    QTest::newRow("maximum length kept") << "StateFor"
+                                         << "" << 0 << 0 << "paste"
+                                         << "TXY"
+                                         << "TX" << 2;
+    QTest::newRow("input method") << "A101"
+                                  << "1" << 1 << 1 << "input method"
+                                  << "2=3"
+                                  << "123" << 3;
+    QTest::newRow("editable list") << "A106"
+                                   << "" << 0 << 0 << "insert"
+                                   << "4x8"
+                                   << "48" << 2;
+}
+
+void FormBinderTest::addedTextFiltered() {
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, way);
+    QFETCH(QString, added);
+    QFETCH(QString, shown);
+    QFETCH(int, cursor);
+
+    Form f;
+    f.bind();
+    f.binder->setKeyFilter(&quorvane::project::Wizard::keyAccepted);
+    QVERIFY(f.activate());
+    f.model.setText(name, start);
+    QLineEdit* edit = f.get<QLineEdit>(name);
+    if (auto* combo = f.get<QComboBox>(name))
+        edit = combo->lineEdit();
+    QVERIFY(edit != nullptr);
+    QCOMPARE(edit->text(), start);
+    QStringList held;
+    connect(&f.model, &FormModel::textChanged, &f.model,
+            [&](const QString& field) { held << f.model.text(field); });
+    QSignalSpy reported(f.binder.get(), &FormBinder::userChanged);
+
+    edit->setFocus();
+    edit->setSelection(from, to - from);
+    if (way == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(added);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("insert")) {
+        edit->insert(added);
+    } else {
+        QInputMethodEvent event;
+        event.setCommitString(added);
+        QCoreApplication::sendEvent(edit, &event);
+    }
+
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->cursorPosition(), cursor);
+    QCOMPARE(held, QStringList{shown});
+    QCOMPARE(reported.count(), 1);
+}
+
+// Text the model gives the field is shown as it is (a loaded project keeps its name);
+// typing still passes the key filter once per key.
+void FormBinderTest::bindersOwnWritesUnfiltered() {
+    Form f;
+    f.bind();
+    QString asked;
+    f.binder->setKeyFilter([&](const QString&, QChar key) {
+        asked += key;
+        return key != u'=';
+    });
+    f.model.setText(QStringLiteral("ProjectName"), QStringLiteral("a=b"));
+    auto* edit = f.get<QLineEdit>(QStringLiteral("ProjectName"));
+    QCOMPARE(edit->text(), QStringLiteral("a=b"));
+    QCOMPARE(asked, QString());
+
+    edit->setCursorPosition(3);
+    QTest::keyClicks(edit, QStringLiteral("c=d"));
+    QCOMPARE(edit->text(), QStringLiteral("a=bcd"));
+    QCOMPARE(asked, QStringLiteral("c=d"));
+    QCOMPARE(f.model.text(QStringLiteral("ProjectName")), QStringLiteral("a=bcd"));
 }
 
 void FormBinderTest::exitHoldsFinalText_data() {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -123,6 +124,7 @@ class HelpLinksTest : public QObject {
     void internalLinksResolve();
     void helpWindowNavigation();
     void helpOverModalDialog();
+    void helpLetsTheProgramEnd();
 
     void linkDefaults();
     void linkHoverRestores_data();
@@ -331,6 +333,27 @@ void HelpLinksTest::helpOverModalDialog() {
     QVERIFY(!help.window());  // went with the dialog
     QVERIFY(help.HelpTopic(QStringLiteral("HLP_CONTENTS")));
     QVERIFY(help.window() && !help.window()->parentWidget());
+}
+
+// The program ends when its main window closes: help opened from it and still open
+// keeps neither the event loop nor the single-instance lock alive.
+void HelpLinksTest::helpLetsTheProgramEnd() {
+    QWidget mainWindow;
+    mainWindow.show();
+    THelp help(&mainWindow, kPagesRoot);
+    help.setChmFile(QStringLiteral("QVR_32.chm"));
+    QVERIFY(help.HelpTopic(QStringLiteral("HLP_CONTENTS")));
+    QVERIFY(help.window()->isVisible());
+    QVERIFY(!help.window()->testAttribute(Qt::WA_QuitOnClose));
+
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, &mainWindow, &QWidget::close);
+    QTimer kept;  // what a window that keeps the program alive leads to
+    kept.setSingleShot(true);
+    connect(&kept, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    kept.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(lastClosed.count(), 1);
 }
 
 void HelpLinksTest::linkDefaults() {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +81,8 @@ class ProgramSetupTest : public QObject {
     void powerUnitsWithActiveProject();
     void pageButtons();
 
+    void pictureFilters_data();
+    void pictureFilters();
     void logoSelectFile_data();
     void logoSelectFile();
     void logoShownWithFile_data();
@@ -434,6 +437,44 @@ void ProgramSetupTest::pageButtons() {
     QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("pageReportLayout"));
 }
 
+// "&Select File" offers a format of the program's list only when the image reader here
+// reads it (the Windows metafiles it never does): its own entry and its place in "All".
+void ProgramSetupTest::pictureFilters_data() {
+    QTest::addColumn<QString>("label");  // the entry's label when it is offered
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("jpg") << "JPEG Image File (*.jpg)"
+                         << "*.jpg";
+    QTest::newRow("jpeg") << "JPEG Image File (*.jpeg)"
+                          << "*.jpeg";
+    QTest::newRow("bmp") << "Bitmaps (*.bmp)"
+                         << "*.bmp";
+    QTest::newRow("emf") << "Enhanced Metafiles (*.emf)"
+                         << "*.emf";
+    QTest::newRow("wmf") << "Metafiles (*.wmf)"
+                         << "*.wmf";
+}
+
+void ProgramSetupTest::pictureFilters() {
+    QFETCH(QString, label);
+    QFETCH(QString, pattern);
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    const bool supported = readable.contains(QTest::currentDataTag());
+    const QList<project::FileFilter> filters = CompanyLogoDialog::PictureFileFilters();
+
+    bool listed = false;
+    for (const project::FileFilter& filter : filters) {
+        listed = listed || (filter.label == label && filter.patterns == pattern);
+        for (const QString& offered : filter.patterns.split(u' '))
+            QVERIFY2(readable.contains(offered.section(u'.', -1).toLatin1()), qPrintable(offered));
+    }
+    QCOMPARE(listed, supported);
+    QVERIFY(!filters.isEmpty());
+    const project::FileFilter& all = filters.first();
+    QVERIFY(all.label.startsWith(QLatin1String("All (")));
+    QCOMPARE(all.patterns.split(u' ').contains(pattern), supported);
+    QCOMPARE(all.label.contains(pattern), supported);
+}
+
 void ProgramSetupTest::logoSelectFile_data() {
     QTest::addColumn<QString>("chosen");  // fixture name; empty: the choice is cancelled
     QTest::addColumn<QString>("kind");    // colour of a picture, or "text"
@@ -474,10 +515,12 @@ void ProgramSetupTest::logoSelectFile() {
     QTest::mouseClick(control<QPushButton>(dialog, "btnSelectFile"), Qt::LeftButton);
     QCOMPARE(ui().openRequests.size(), 1);
     const QList<project::FileFilter> filters = ui().openRequests.at(0).filters;
-    QCOMPARE(filters.size(), 6);
-    QCOMPARE(filters.at(0).label, QStringLiteral("All (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf)"));
-    QCOMPARE(filters.at(0).patterns, QStringLiteral("*.jpg *.jpeg *.bmp *.emf *.wmf"));
-    QCOMPARE(filters.at(5).label, QStringLiteral("Metafiles (*.wmf)"));
+    const QList<project::FileFilter> offered = CompanyLogoDialog::PictureFileFilters();
+    QCOMPARE(filters.size(), offered.size());
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        QCOMPARE(filters.at(i).label, offered.at(i).label);
+        QCOMPARE(filters.at(i).patterns, offered.at(i).patterns);
+    }
     QTest::mouseClick(control<QPushButton>(dialog, pressOk ? "btnOk" : "btnCancel"),
                       Qt::LeftButton);
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -352,6 +353,11 @@ class WizardPagesTest : public QObject {
     void layoutFits_data();
     void layoutFits();
     void refusesUnusableRoot();
+    void coversStackOverTheirColumns_data();
+    void coversStackOverTheirColumns();
+    void unitCaptions_data();
+    void unitCaptions();
+    void catalogNumberIsShownOnly();
 };
 
 void WizardPagesTest::controls_data() {
@@ -604,6 +610,101 @@ void WizardPagesTest::refusesUnusableRoot() {
     QCOMPARE(pages.pageControl, nullptr);
     QCOMPARE(dialog.layout(), layout);
     QCOMPARE(dialog.findChildren<QWidget*>(), QList<QWidget*>{own});
+}
+
+// A cover hides its PCC1 column by standing in front of it: every widget in the cover's
+// cells stacks below it (a later sibling paints over an earlier one), except the
+// "Compliance IEC" caption, which stays readable in front.
+void WizardPagesTest::coversStackOverTheirColumns_data() {
+    QTest::addColumn<QString>("caption");  // the caption in front of the cover, if any
+    QTest::newRow("shpStep5HideCompliancePcc1") << "lblStep5ComplianceIec";
+    QTest::newRow("shpStep5HideContributionPcc1") << "";
+    QTest::newRow("shpHidePcc1") << "lblComplianceIec";
+    QTest::newRow("shpStep3HideContributionPcc1") << "";
+}
+
+void WizardPagesTest::coversStackOverTheirColumns() {
+    QFETCH(QString, caption);
+    QDialog dialog;
+    BuildWizardPages(&dialog);
+    auto* cover = dialog.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(cover != nullptr);
+    QWidget* parent = cover->parentWidget();
+    QGridLayout* grid = nullptr;
+    int index = -1;
+    for (auto* candidate : parent->findChildren<QGridLayout*>()) {
+        if ((index = candidate->indexOf(cover)) >= 0) {
+            grid = candidate;
+            break;
+        }
+    }
+    QVERIFY(grid != nullptr);
+    int top = 0, left = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &top, &left, &rows, &columns);
+    const QRect cells(left, top, columns, rows);
+    const QObjectList stacking = parent->children();  // back to front
+    const qsizetype coverAt = stacking.indexOf(cover);
+
+    QStringList covered;
+    for (int i = 0; i < grid->count(); ++i) {
+        QWidget* widget = grid->itemAt(i)->widget();
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (widget == nullptr || widget == cover ||
+            !cells.intersects(QRect(column, row, columnSpan, rowSpan))) {
+            continue;
+        }
+        const bool inFront = stacking.indexOf(widget) > coverAt;
+        const bool isCaption = !caption.isEmpty() && widget->objectName() == caption;
+        QVERIFY2(inFront == isCaption, qPrintable(describe(widget)));
+        if (!inFront && !widget->objectName().isEmpty()) {
+            covered << widget->objectName();
+        }
+    }
+    QVERIFY(!covered.isEmpty());
+    QVERIFY2(covered.filter(QStringLiteral("Pcc2")).isEmpty(), qPrintable(covered.join(u' ')));
+}
+
+// A figure and the unit caption that follows it in its row (none: nothing follows).
+void WizardPagesTest::unitCaptions_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("lblPowerValue") << "HP";
+    QTest::newRow("lblEfficiencyValue") << "";  // a fraction (0.95)
+    QTest::newRow("lblNumberOfSystemsValue") << "";
+    QTest::newRow("lblCategoryPowerValue") << "HP";
+}
+
+void WizardPagesTest::unitCaptions() {
+    QFETCH(QString, unit);
+    QDialog dialog;
+    BuildWizardPages(&dialog);
+    auto* value = dialog.findChild<QLabel*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(value != nullptr);
+    auto* grid = qobject_cast<QGridLayout*>(value->parentWidget()->layout());
+    QVERIFY(grid != nullptr);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(value), &row, &column, &rowSpan, &columnSpan);
+    const QLayoutItem* next = grid->itemAtPosition(row, column + columnSpan);
+    auto* nextLabel = next != nullptr ? qobject_cast<QLabel*>(next->widget()) : nullptr;
+    QCOMPARE(nextLabel != nullptr ? nextLabel->text() : QString(), unit);
+}
+
+// The file keeps no catalog number: the system page shows the system's and takes no
+// typing, so nothing typed there is lost without a word.
+void WizardPagesTest::catalogNumberIsShownOnly() {
+    QDialog dialog;
+    const WizardPages pages = BuildWizardPages(&dialog);
+    dialog.findChild<QWidget*>(QStringLiteral("pnlSystemPage"))->show();
+    pages.pageControl->setCurrentIndex(2);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* catalog = dialog.findChild<QLineEdit*>(QStringLiteral("CatalogNo"));
+    QVERIFY(catalog != nullptr);
+    QVERIFY(catalog->isReadOnly());
+    QCOMPARE(catalog->text(), QStringLiteral("N/A"));
+    catalog->setFocus();
+    QTest::keyClicks(catalog, QStringLiteral("AB-123"));
+    QCOMPARE(catalog->text(), QStringLiteral("N/A"));
 }
 
 QTEST_MAIN(WizardPagesTest)

@@ -293,13 +293,16 @@ QByteArray EstimateSummary(const QString& file, Workspace& w,
 
     QString out;
     auto line = [&out](const QString& s = {}) { out += s + u'\n'; };
+    // Columns of 16 characters, right-aligned; a wider figure still keeps one blank
+    // before it, so that no two figures run together.
     auto row = [&](const QString& caption, const QString& a, const QString& b,
                    const QString& unit = {}) {
         const QString suffix = unit.isEmpty() ? QString() : u' ' + unit;
+        auto column = [](const QString& figure) { return u' ' + figure.rightJustified(15); };
         QString r = QStringLiteral("  %1").arg(caption, -20);
         if (pcc1)
-            r += QStringLiteral("%1").arg(a + suffix, 16);
-        r += QStringLiteral("%1").arg(b + suffix, 16);
+            r += column(a + suffix);
+        r += column(b + suffix);
         line(r);
     };
     auto figures = [&](const char* caption, const char* field, const char* unit = "") {
@@ -310,7 +313,9 @@ QByteArray EstimateSummary(const QString& file, Workspace& w,
 
     line(QStringLiteral("Project file: %1").arg(file));
     line(QStringLiteral("Harmonics Estimation"));
-    line(QStringLiteral("Project: %1").arg(w.project.ProjectTitle()));
+    // The title is "Project: <No Name>" for a project without a name.
+    const QString name = form.text(QStringLiteral("ProjectName"));
+    line(name.isEmpty() ? w.project.ProjectTitle() : QStringLiteral("Project: %1").arg(name));
     line();
     line(QStringLiteral("Pre-existing System"));
     line(QStringLiteral("  I rms: %1 A   V THD: %2 %   I THD: %3 %")

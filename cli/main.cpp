@@ -45,14 +45,13 @@ class StderrMessages : public project::MessageSink {
     }
 };
 
-// Reads a file in check mode and, for `load`, in load mode too, as the Open command
-// does. Prints why a file is refused.
+// Reads a file in check mode or, for `load`, in load mode. A load changes nothing unless
+// the whole file reads, and tells the same faults as a check, so one pass does what the
+// Open command's check and load passes do. Prints why a file is refused.
 bool readProject(const QString& path, bool load, project::Workspace& w) {
     StderrMessages messages;
-    project::ReadResult result =
-        project::ReadProjectFile(path, ReadMode::Check, w.project, messages);
-    if (result.ok && load)
-        result = project::ReadProjectFile(path, ReadMode::Load, w.project, messages);
+    const project::ReadResult result = project::ReadProjectFile(
+        path, load ? ReadMode::Load : ReadMode::Check, w.project, messages);
     if (!result.ok && result.tooManySystems)
         printErr(QStringLiteral("more than 250 system items"));
     return result.ok;

@@ -2,15 +2,19 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QLatin1StringView>
 #include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/DecimalParser.h"
 #include "engine/SystemRecord.h"
@@ -140,45 +144,56 @@ constexpr std::array<SupplyValue, 12> kSupplyValues = {{
 }};
 
 // ---------------------------------------------------------------------------------------
-// Number reading. Every conversion is bounded so that no text, however odd, reaches an
-// out-of-range conversion.
+// Number reading. The reader works on the file's bytes: every key, header and number is
+// ASCII, and texts are single-byte as the records hold them. Every conversion is bounded
+// so that no text, however odd, reaches an out-of-range conversion.
 
-bool isAsciiDigit(QChar ch) {
-    return ch >= u'0' && ch <= u'9';
+using Bytes = QByteArrayView;
+
+bool isAsciiDigit(char ch) {
+    return ch >= '0' && ch <= '9';
 }
 
 // Large enough to exceed every limit checked on a leading number or an integer.
 constexpr qint64 kNumberCeiling = 1'000'000'000;
 
 // The text without leading and trailing blanks (character 32 only).
-QString trimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.sliced(begin, end - begin);
+Bytes trimBlanks(Bytes text) {
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// The header a trimmed line stands for, if any.
+std::optional<Section> headerOf(Bytes trimmed) {
+    if (trimmed.isEmpty() || trimmed.front() != '[')
+        return std::nullopt;
+    for (const Header& header : kHeaders)
+        if (trimmed == Bytes(header.name))
+            return header.section;
+    return std::nullopt;
 }
 
 // The number formed by the digits the text begins with ("12abc" gives 12); nothing when
 // it does not begin with a digit. Saturates at kNumberCeiling.
-std::optional<qint64> leadingNumber(const QString& text) {
+std::optional<qint64> leadingNumber(Bytes text) {
     if (text.isEmpty() || !isAsciiDigit(text.front()))
         return std::nullopt;
     qint64 value = 0;
     for (qsizetype i = 0; i < text.size() && isAsciiDigit(text.at(i)); ++i)
-        value = std::min(value * 10 + (text.at(i).unicode() - u'0'), kNumberCeiling);
+        value = std::min(value * 10 + (text.at(i) - '0'), kNumberCeiling);
     return value;
 }
 
 // A whole text that is an integer: an optional sign and decimal digits. Saturates at
 // ±kNumberCeiling.
-std::optional<qint64> parseInteger(const QString& text) {
+std::optional<qint64> parseInteger(Bytes text) {
     qsizetype i = 0;
     bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
+    if (i < text.size() && (text.at(i) == '+' || text.at(i) == '-')) {
+        negative = text.at(i) == '-';
         ++i;
     }
     if (i == text.size())
@@ -187,15 +202,18 @@ std::optional<qint64> parseInteger(const QString& text) {
     for (; i < text.size(); ++i) {
         if (!isAsciiDigit(text.at(i)))
             return std::nullopt;
-        value = std::min(value * 10 + (text.at(i).unicode() - u'0'), kNumberCeiling);
+        value = std::min(value * 10 + (text.at(i) - '0'), kNumberCeiling);
     }
     return negative ? -value : value;
 }
 
-std::optional<double> parseNumber(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
+std::optional<double> parseNumber(Bytes text) {
     return engine::ParseDecimal(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        std::string_view(text.data(), static_cast<std::size_t>(text.size())));
+}
+
+std::string_view view(Bytes text) {
+    return {text.data(), static_cast<std::size_t>(text.size())};
 }
 
 // A 32-bit float as near to the value as the type allows.
@@ -218,26 +236,68 @@ SystemRecord startedItem() {
     return item;
 }
 
+// Single-byte text as fromCp1252 decodes it, by a table of the 256 bytes: the notes
+// may be as long as the file.
+QString notesText(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    std::array<char, 256> everyByte{};
+    for (std::size_t i = 0; i < everyByte.size(); ++i)
+        everyByte[i] = static_cast<char>(i);
+    const QString decoded = fromCp1252(std::string_view(everyByte.data(), everyByte.size()));
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = decoded.at(static_cast<unsigned char>(byte));
+    return text;
+}
+
+// The sections whose header is followed by one text value line.
+bool isTextSection(Section section) {
+    switch (section) {
+    case Section::Project:
+    case Section::Company:
+    case Section::Contact:
+    case Section::Title:
+    case Section::Address:
+    case Section::City:
+    case Section::State:
+    case Section::Zip:
+    case Section::Country:
+    case Section::Email:
+    case Section::TelArea:
+    case Section::TelNumber:
+    case Section::FaxNumber:
+    case Section::Utility:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
-// The reader: one object per read, so nothing of one read reaches the next.
+// The reader: one object per read, so nothing of one read reaches the next. Everything
+// read is collected here and handed to the project only when the whole file was read:
+// a failed read changes nothing.
 
 class Reader {
   public:
     Reader(ReadMode mode, Project& project, MessageSink& messages)
         : m_mode(mode), m_project(project), m_messages(messages) {}
 
-    ReadResult read(const QByteArray& data, TReg* settings);
+    ReadResult read(Bytes data, TReg* settings);
 
   private:
     // Each returns false when the read must stop (an error or too many items).
-    bool readLine(const QString& line);
+    bool readLine(Bytes line);
     bool readHeader(Section section);
-    bool readItemLine(const QString& line, const QString& trimmed);
-    void readSupplyValue(const QString& trimmed);
-    void readText(const QString& line);
+    bool readItemLine(Bytes line, Bytes trimmed);
+    void readSupplyValue(Bytes trimmed);
+    void readText(Bytes line);
 
     bool fail(QLatin1StringView errorText);
-    void appendNote(const QString& line);
+    void appendNote(Bytes line);
+    void adopt(TReg* settings);
 
     ReadMode m_mode;
     Project& m_project;
@@ -249,79 +309,78 @@ class Reader {
     qint64 m_acceptedLines = 0;
     int m_items = 0;
     qint64 m_lineNumber = 0;
-    bool m_powerRead = false;
     bool m_byrRead = false;
+    // The next line is a value whatever it holds: the line right after a text header,
+    // and the line after "[NOTES]" repeated inside the notes.
+    bool m_valueLine = false;
     SystemRecord m_item = startedItem();
 
-    // The notes are collected here and handed to the form once, at the end of the read.
-    QString m_notes;
+    // What the read hands over when it succeeds.
+    ProjectRecord m_loaded;
+    std::string m_notes;  // single-byte lines joined by "\n"
     bool m_hasNotes = false;
+    std::optional<bool> m_useKilowatts;
+    std::vector<SystemRecord> m_systems;  // load mode only
 
     ReadResult m_result;
 };
 
-ReadResult Reader::read(const QByteArray& data, TReg* settings) {
-    m_project.ResetLoadedProject();
-
-    bool stopped = false;
-    qsizetype start = 0;
-    while (start < data.size() && !stopped) {
-        qsizetype end = data.indexOf('\n', start);
-        const qsizetype next = end < 0 ? data.size() : end + 1;
-        if (end < 0)
-            end = data.size();
-        qsizetype length = end - start;
-        if (length > 0 && data.at(end - 1) == '\r')
-            --length;
+ReadResult Reader::read(Bytes data, TReg* settings) {
+    const char* next = data.data();
+    const char* const dataEnd = next + data.size();
+    while (next < dataEnd) {
+        const char* const begin = next;
+        const void* lineEnd = std::memchr(begin, '\n', static_cast<std::size_t>(dataEnd - begin));
+        const char* end = lineEnd ? static_cast<const char*>(lineEnd) : dataEnd;
+        next = lineEnd ? end + 1 : dataEnd;
+        if (end > begin && end[-1] == '\r')
+            --end;
         ++m_lineNumber;
-        const QString line = fromCp1252(
-            std::string_view(data.constData() + start, static_cast<std::size_t>(length)));
-        start = next;
-        stopped = !readLine(line);
+        if (!readLine(Bytes(begin, end - begin)))
+            return m_result;
     }
 
-    // The notes read so far stay, also when the read failed.
-    m_project.form().setText(QStringLiteral("NotesDummy"), m_notes);
-
-    if (stopped)
-        return m_result;
     if (m_itemOpen) {
         m_result.message = QStringLiteral("ITEM NOT CLOSED ERROR !");
         m_messages.showMessage(MessageKind::Confirmation, m_result.message, MessageButtons::Ok);
         return m_result;
     }
-
-    if (!m_powerRead)
-        m_project.UseKilowatts = false;
-    if (settings)
-        settings->WriteBoolean(QStringLiteral("PROGRAM"), QStringLiteral("PS"),
-                               m_project.UseKilowatts);
-    if (m_mode == ReadMode::Load) {
-        m_project.systems().setCount(m_items);
-        m_project.SystemsLoaded();
-    }
+    adopt(settings);
     m_result.ok = true;
     return m_result;
 }
 
-bool Reader::readLine(const QString& line) {
-    const QString trimmed = trimBlanks(line);
-    if (trimmed.startsWith(u'[')) {
-        for (const Header& header : kHeaders)
-            if (trimmed == QLatin1StringView(header.name))
-                return readHeader(header.section);
+void Reader::adopt(TReg* settings) {
+    m_project.LoadedProject = m_loaded;
+    m_project.form().setText(QStringLiteral("NotesDummy"), notesText(m_notes));
+    // Without a power unit line the file is in HP.
+    m_project.UseKilowatts = m_useKilowatts.value_or(false);
+    if (settings)
+        settings->WriteBoolean(QStringLiteral("PROGRAM"), QStringLiteral("PS"),
+                               m_project.UseKilowatts);
+    if (m_mode == ReadMode::Load) {
+        engine::SystemTable& systems = m_project.systems();
+        for (std::size_t i = 0; i < m_systems.size(); ++i)
+            systems.slot(static_cast<int>(i) + 1) = m_systems[i];
+        systems.setCount(m_items);
+        m_project.SystemsLoaded();
+    }
+}
+
+bool Reader::readLine(Bytes line) {
+    const Bytes trimmed = trimBlanks(line);
+    const bool valueLine = std::exchange(m_valueLine, false);
+    if (!valueLine) {
+        if (const std::optional<Section> header = headerOf(trimmed))
+            return readHeader(*header);
     }
 
-    ProjectRecord& loaded = m_project.LoadedProject;
     switch (m_section) {
     case Section::Power:
-        if (trimmed == QLatin1StringView("KW")) {
-            m_project.UseKilowatts = true;
-            m_powerRead = true;
-        } else if (trimmed == QLatin1StringView("HP")) {
-            m_project.UseKilowatts = false;
-            m_powerRead = true;
-        }
+        if (trimmed == Bytes("KW"))
+            m_useKilowatts = true;
+        else if (trimmed == Bytes("HP"))
+            m_useKilowatts = false;
         return true;
     case Section::Project:
     case Section::Company:
@@ -347,13 +406,13 @@ bool Reader::readLine(const QString& line) {
         const std::optional<qint64> type = leadingNumber(trimmed);
         if (!type || *type > 1)
             return fail(QLatin1StringView("PROJECT TYPE ERROR : "));
-        loaded.StoredProjectType = static_cast<qint32>(*type);
+        m_loaded.StoredProjectType = static_cast<qint32>(*type);
         return true;
     }
     case Section::Transformer:
         // Not checked: a line that is not a number gives 0.
         if (!trimmed.isEmpty())
-            loaded.TransformerSpecMode = toWholeNumber(parseNumber(trimmed).value_or(0.0));
+            m_loaded.TransformerSpecMode = toWholeNumber(parseNumber(trimmed).value_or(0.0));
         return true;
     case Section::Pcc1Kva:
     case Section::Pcc1Volts:
@@ -386,6 +445,11 @@ bool Reader::readLine(const QString& line) {
 }
 
 bool Reader::readHeader(Section section) {
+    // A text header is followed by its value line, which is the value even when it reads
+    // like a header (a project named "[NOTES]"). Inside the notes, "[NOTES]" once more
+    // marks a note line that reads like a header; the writer puts it there.
+    m_valueLine =
+        isTextSection(section) || (section == Section::Notes && m_section == Section::Notes);
     m_section = section;
     if (section == Section::ItemStart) {
         m_itemStarted = true;
@@ -405,15 +469,15 @@ bool Reader::readHeader(Section section) {
             // Files of an older program version mark their systems with "BYR=".
             if (m_byrRead)
                 m_item.ApplicationType = 1;
-            m_project.systems().slot(m_items) = m_item;
+            m_systems.push_back(m_item);
         }
     }
     return true;
 }
 
-void Reader::readText(const QString& line) {
-    ProjectRecord& p = m_project.LoadedProject;
-    const std::string text = toRecordText(line);
+void Reader::readText(Bytes line) {
+    ProjectRecord& p = m_loaded;
+    const std::string_view text = view(line);
     switch (m_section) {
     case Section::Project:
         p.ProjectName = text;
@@ -462,7 +526,7 @@ void Reader::readText(const QString& line) {
     }
 }
 
-void Reader::readSupplyValue(const QString& trimmed) {
+void Reader::readSupplyValue(Bytes trimmed) {
     for (const SupplyValue& supply : kSupplyValues) {
         if (supply.section != m_section)
             continue;
@@ -470,19 +534,17 @@ void Reader::readSupplyValue(const QString& trimmed) {
                                   supply.maximum);
         if (supply.section == Section::Frequency)
             value = std::nearbyint(value);
-        m_project.LoadedProject.*supply.field = static_cast<float>(value);
+        m_loaded.*supply.field = static_cast<float>(value);
         return;
     }
 }
 
-bool Reader::readItemLine(const QString& line, const QString& trimmed) {
-    const QString value = trimmed.mid(4);
-    auto hasKey = [&trimmed](const char* key) {
-        return trimmed.startsWith(QLatin1StringView(key));
-    };
+bool Reader::readItemLine(Bytes line, Bytes trimmed) {
+    const Bytes value = trimmed.size() > 4 ? trimmed.sliced(4) : Bytes();
+    auto hasKey = [&trimmed](const char* key) { return trimmed.startsWith(Bytes(key)); };
 
     if (hasKey("APP=")) {
-        m_item.SystemName = toRecordText(value);
+        m_item.SystemName = view(value);
         ++m_acceptedLines;
     } else if (hasKey("ATP=")) {
         if (value.isEmpty())
@@ -520,9 +582,9 @@ bool Reader::readItemLine(const QString& line, const QString& trimmed) {
             return fail(QLatin1StringView("#SYSTEMS ERROR : "));
         m_item.Quantity = static_cast<std::uint16_t>(*quantity);
         ++m_acceptedLines;
-    } else if (trimmed.size() >= 6 && trimmed.front() == u'H' && isAsciiDigit(trimmed.at(1)) &&
-               isAsciiDigit(trimmed.at(2)) && trimmed.at(3) == u'=') {
-        const int order = (trimmed.at(1).unicode() - u'0') * 10 + (trimmed.at(2).unicode() - u'0');
+    } else if (trimmed.size() >= 6 && trimmed.front() == 'H' && isAsciiDigit(trimmed.at(1)) &&
+               isAsciiDigit(trimmed.at(2)) && trimmed.at(3) == '=') {
+        const int order = (trimmed.at(1) - '0') * 10 + (trimmed.at(2) - '0');
         if (order < 1 || order > engine::kHarmonicOrders)
             return true;
         // Not checked for form: a value that is not a number gives 0.
@@ -546,10 +608,11 @@ bool Reader::fail(QLatin1StringView errorText) {
     return false;
 }
 
-void Reader::appendNote(const QString& line) {
+void Reader::appendNote(Bytes line) {
     if (m_hasNotes)
-        m_notes += u'\n';
-    m_notes += line;
+        m_notes.push_back('\n');
+    if (!line.isEmpty())
+        m_notes.append(line.data(), static_cast<std::size_t>(line.size()));
     m_hasNotes = true;
 }
 
@@ -576,9 +639,12 @@ class Writer {
     QByteArray m_data;
 };
 
-// A record's text as stored: its single-byte characters unchanged.
+// A record's text as stored: its single-byte characters, on one line. A line break
+// would end the value line early, so it is written as a blank.
 template <std::size_t N> QByteArray recordText(const engine::BoundedText<N>& text) {
-    return QByteArray::fromStdString(text.str());
+    QByteArray bytes = QByteArray::fromStdString(text.str());
+    bytes.replace('\n', ' ');
+    return bytes;
 }
 
 QByteArray numberText(double value, int decimals) {
@@ -601,6 +667,10 @@ void writeSystem(Writer& out, const SystemRecord& system) {
     out.line("");
 }
 
+// Far above any project: a file of 250 systems is about 150 KB.
+constexpr qint64 kMaxProjectFileBytes = qint64{64} * 1024 * 1024;
+constexpr char kFileTooLarge[] = "File too large for a project file (over 64 MB)";
+
 void showWarning(MessageSink& messages, const QString& text) {
     messages.showMessage(MessageKind::Warning, text, MessageButtons::Ok);
 }
@@ -614,21 +684,30 @@ ReadResult ReadProjectData(const QByteArray& data, ReadMode mode, Project& proje
 
 ReadResult ReadProjectFile(const QString& path, ReadMode mode, Project& project,
                            MessageSink& messages, TReg* settings) {
-    // A file that cannot be read still leaves the loaded project reset.
-    project.ResetLoadedProject();
-    QFile file(path);
     ReadResult result;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.message = file.errorString();
+    auto refuse = [&](const QString& message) {
+        result.message = message;
         showWarning(messages, result.message);
         return result;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.message = file.errorString();
-        showWarning(messages, result.message);
-        return result;
-    }
+    };
+    if (path.isEmpty())
+        return refuse(QStringLiteral("No file name specified"));
+    // Only a regular file: opening a pipe would wait for a writer, and a device such as
+    // /dev/zero never ends.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(QStringLiteral("Not a regular file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    // One byte past the limit tells a file that is too large, also one that grows.
+    if (file.size() > kMaxProjectFileBytes)
+        return refuse(QString::fromLatin1(kFileTooLarge));
+    const QByteArray data = file.read(kMaxProjectFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    if (data.size() > kMaxProjectFileBytes)
+        return refuse(QString::fromLatin1(kFileTooLarge));
     file.close();
     return ReadProjectData(data, mode, project, messages, settings);
 }
@@ -637,7 +716,11 @@ QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveO
                            const QDate& date) {
     const ProjectRecord& p = project.CurrentProject;
     const FormModel& form = project.form();
-    auto field = [&form](const char* name) { return toCp1252(form.text(QLatin1StringView(name))); };
+    auto field = [&form](const char* name) {
+        QByteArray text = toCp1252(form.text(QLatin1StringView(name)));
+        text.replace('\n', ' ');
+        return text;
+    };
 
     Writer out;
     out.line("[FILE INFO]");
@@ -680,10 +763,15 @@ QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveO
     out.section("[ITHD]", field("A115"));
     out.section("[XLDI]", field("A116"));
     out.line("[NOTES]");
-    // The notes text and one line end: empty notes give one empty line.
-    const QString notes = form.text(QStringLiteral("NotesDummy"));
-    for (const QString& note : notes.split(u'\n'))
+    // The notes text and one line end: empty notes give one empty line. A note line that
+    // reads like a header follows one more "[NOTES]", which makes the reader take it as
+    // a note.
+    const QByteArray notes = toCp1252(form.text(QStringLiteral("NotesDummy")));
+    for (const QByteArray& note : notes.split('\n')) {
+        if (headerOf(trimBlanks(note)))
+            out.line("[NOTES]");
         out.line(note);
+    }
 
     const engine::SystemTable& systems = project.systems();
     for (const int number : saveOrder)
@@ -694,15 +782,32 @@ QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveO
 
 bool WriteProjectFile(const QString& path, const Project& project,
                       const std::vector<int>& saveOrder, MessageSink& messages) {
-    const QByteArray data = ProjectFileData(project, saveOrder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    return WriteProjectFile(file, project, saveOrder, messages);
+}
+
+bool WriteProjectFile(QSaveFile& file, const Project& project, const std::vector<int>& saveOrder,
+                      MessageSink& messages) {
+    const QByteArray data = ProjectFileData(project, saveOrder);
+    // Unbuffered, so that every write reaches the file and reports its own failure.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         showWarning(messages, file.errorString());
         return false;
     }
-    file.write(data);
-    // A failed write is remembered by the file and reported by commit(), which then
-    // leaves any previous file in place.
+    // A write may take only part of the data (a disk that fills up); the rest is written
+    // again, and that write names the cause. Any failure drops the temporary file and
+    // leaves the previous file as it was.
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 n = file.write(data.constData() + written, data.size() - written);
+        if (n <= 0) {
+            const QString cause = file.errorString();
+            file.cancelWriting();
+            showWarning(messages, cause);
+            return false;
+        }
+        written += n;
+    }
     if (!file.commit()) {
         showWarning(messages, file.errorString());
         return false;

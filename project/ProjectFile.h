@@ -1,11 +1,15 @@
 // The project file: a line-oriented single-byte text file with CR LF line ends, written
-// whole through a temporary file and read in a check pass and a load pass.
+// whole through a temporary file and read in a check pass and a load pass. Each text
+// header is followed by its value line, which is taken as the value whatever it holds; a
+// note line that reads like a header is written after one more "[NOTES]".
 #pragma once
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <vector>
+
+class QSaveFile;
 
 namespace quorvane::project {
 
@@ -23,10 +27,11 @@ struct ReadResult {
     QString message;
 };
 
-// Reads a project file. Both modes fill LoadedProject and the notes (NotesDummy) and set
-// UseKilowatts; only Load writes the systems into the system table and sets their count.
-// On success the power unit is also stored in the settings (PROGRAM / PS) when a store
-// is given. Every failure but too many systems is shown through `messages`.
+// Reads a project file: a regular file of at most 64 MB. The whole file is read before
+// anything changes: a read that succeeds sets LoadedProject, the notes (NotesDummy) and
+// UseKilowatts, in Load mode also the systems and their count, and stores the power unit
+// in the settings (PROGRAM / PS) when a store is given; a read that fails changes
+// nothing. Every failure but too many systems is shown through `messages`.
 ReadResult ReadProjectFile(const QString& path, ReadMode mode, Project& project,
                            MessageSink& messages, TReg* settings = nullptr);
 // The same on the file's bytes (no open or read failure possible).
@@ -39,8 +44,12 @@ QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveO
                            const QDate& date = QDate::currentDate());
 
 // Writes the file whole: the previous file is replaced only when the new one is
-// complete. A failure is shown through `messages`; returns whether the file was written.
+// complete. A failure (with its cause, such as a full disk) is shown through `messages`;
+// returns whether the file was written.
 bool WriteProjectFile(const QString& path, const Project& project,
                       const std::vector<int>& saveOrder, MessageSink& messages);
+// The same through a save file that is not yet open (tests hand in one that fails).
+bool WriteProjectFile(QSaveFile& file, const Project& project, const std::vector<int>& saveOrder,
+                      MessageSink& messages);
 
 }  // namespace quorvane::project

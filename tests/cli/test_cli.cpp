@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +66,24 @@ class CliTest : public QObject {
     void calculationErrorExitsOne();
     void voltageLimitsOverride();
     void textSummary();
+    void refusedFiles_data();
+    void refusedFiles();
+    void summaryOfHugeFigures();
+    void projectWithoutName();
+
+  private:
+    // A copy of a data file in `dir`, changed by `edit`.
+    static QString editedCopy(const QTemporaryDir& dir, const char* name,
+                              const std::function<QByteArray(QByteArray)>& edit) {
+        QFile source(dataFile(name));
+        if (!source.open(QIODevice::ReadOnly))
+            return {};
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(edit(source.readAll())) < 0)
+            return {};
+        return path;
+    }
 };
 
 void CliTest::usageAndExitCodes_data() {
@@ -247,6 +267,78 @@ void CliTest::textSummary() {
                      .match(QString::fromUtf8(r.out))
                      .hasMatch(),
                  pattern);
+}
+
+void CliTest::refusedFiles_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("empty name") << QString() << QByteArray("No file name specified\n");
+    QTest::newRow("endless device") << "/dev/zero" << QByteArray("Not a regular file\n");
+    QTest::newRow("pipe") << "fifo" << QByteArray("Not a regular file\n");
+    QTest::newRow("directory") << "dir" << QByteArray("Not a regular file\n");
+}
+
+// Only regular files are read: a pipe would block and /dev/zero eat memory for ever. The
+// message is the only line on standard error (no warning of Qt's besides).
+void CliTest::refusedFiles() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (path == "fifo") {
+        path = dir.filePath(QStringLiteral("pipe.QVRProj"));
+        QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    } else if (path == "dir") {
+        path = dir.path();
+    }
+    for (const char* command : {"check", "estimate"}) {
+        const Run r = run({QString::fromLatin1(command), path});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, message);
+        QVERIFY(r.out.isEmpty());
+    }
+}
+
+// Figures of ten digits and more still stand apart in their columns.
+void CliTest::summaryOfHugeFigures() {
+    QTemporaryDir dir;
+    // 250 systems of 250 motors of 10,000 HP on a 100 V transformer: billions of amperes.
+    const QString path = editedCopy(dir, "worked_example.QVRProj", [](QByteArray data) {
+        const qsizetype start = data.indexOf("[SYSTEM ITEM START]");
+        const QByteArray item =
+            data.mid(start).replace("MHP=134.05", "MHP=10000").replace("NSY=1\r", "NSY=250\r");
+        data = data.left(start).replace("[XV2]\r\n480\r\n", "[XV2]\r\n100\r\n");
+        for (int i = 0; i < 250; ++i)
+            data += item;
+        return data;
+    });
+    QVERIFY(!path.isEmpty());
+    const Run r = run({QStringLiteral("estimate"), path});
+    const QString out = QString::fromUtf8(r.out);
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral(
+                R"(\n  Amps Fundamental: +\d{2},\d{3},\d{3}\.\d A +\d,\d{3},\d{3},\d{3}\.\d A\n)"))
+            .match(out)
+            .hasMatch(),
+        r.out.constData());
+    // No figure runs into the unit or figure before it.
+    QVERIFY2(!QRegularExpression(QStringLiteral(R"((A|%|V|kVA)\d)")).match(out).hasMatch(),
+             r.out.constData());
+}
+
+void CliTest::projectWithoutName() {
+    QTemporaryDir dir;
+    const QString path = editedCopy(dir, "worked_example.QVRProj", [](QByteArray data) {
+        return data.replace("[PROJECT]\r\nWorked example\r\n", "[PROJECT]\r\n\r\n");
+    });
+    QVERIFY(!path.isEmpty());
+    const Run r = run({QStringLiteral("estimate"), path});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains("\nProject: <No Name>\n"), r.out.constData());
+    QVERIFY(!r.out.contains("Project: Project:"));
 }
 
 QTEST_GUILESS_MAIN(CliTest)

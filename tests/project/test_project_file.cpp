@@ -5,10 +5,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/SystemRecord.h"
@@ -105,6 +113,120 @@ SystemRecord makeSystem(const QString& name, int type, float hp, float efficienc
 
 const QByteArray kHarmonicError = "HARMONIC PERCENTAGE OUT OF RANGE ERROR : ";
 
+// Calls `f` on every text of a project record.
+template <typename Record, typename F> void forEachText(Record& r, F f) {
+    f(r.ProjectName);
+    f(r.Contact);
+    f(r.Company);
+    f(r.Title);
+    f(r.Address);
+    f(r.City);
+    f(r.State);
+    f(r.Zip);
+    f(r.Country);
+    f(r.TelArea);
+    f(r.TelNumber);
+    f(r.FaxNumber);
+    f(r.Email);
+    f(r.UtilityName);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A project of 250 systems, about 150 KB on disk.
+void fillSystems(quorvane::engine::SystemTable& systems) {
+    systems.setCount(250);
+    for (int n = 1; n <= 250; ++n) {
+        SystemRecord system = makeSystem("Drive " + QString::number(n), n % 14, 100, 0.95f, 2);
+        for (std::size_t h = 1; h < system.Spectrum.size(); ++h)
+            system.Spectrum[h] = static_cast<float>(h) / 3.0f;
+        systems.slot(n) = system;
+    }
+}
+
+// A save file whose disk takes `room` more bytes and then is full: writes are cut short
+// as a full disk cuts them, and the next one fails with the system's text.
+class FillingSaveFile : public QSaveFile {
+  public:
+    FillingSaveFile(const QString& path, qint64 room) : QSaveFile(path), m_room(room) {}
+
+  protected:
+    qint64 writeData(const char* data, qint64 length) override {
+        if (m_room == 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 written = QSaveFile::writeData(data, std::min(length, m_room));
+        if (written > 0)
+            m_room -= written;
+        return written;
+    }
+
+  private:
+    qint64 m_room;
+};
+
+// A small tmpfs of its own, mounted in a private mount namespace of this process so that
+// it goes away with the process whatever happens. Needs root.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const QString& mountPoint) : m_mountPoint(mountPoint) {}
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(m_mountPoint.toLocal8Bit().constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    // Empty when mounted, else why not.
+    QString mount(qint64 bytes) {
+        if (::geteuid() != 0)
+            return QStringLiteral("not root");
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("no private mount namespace: ") + qt_error_string(errno);
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        if (::mount("tmpfs", m_mountPoint.toLocal8Bit().constData(), "tmpfs", 0,
+                    options.constData()) != 0)
+            return QStringLiteral("cannot mount tmpfs: ") + qt_error_string(errno);
+        m_mounted = true;
+        return {};
+    }
+
+    qint64 freeBytes() const {
+        struct statvfs stats {};
+        if (::statvfs(m_mountPoint.toLocal8Bit().constData(), &stats) != 0)
+            return -1;
+        return static_cast<qint64>(stats.f_bavail) * static_cast<qint64>(stats.f_frsize);
+    }
+
+    // Fills the disk with `path` until `room` bytes are left (0: full).
+    bool fillTo(const QString& path, qint64 room) {
+        QFile filler(path);
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (freeBytes() > room) {
+            const qint64 chunk = std::min<qint64>(block.size(), freeBytes() - room);
+            if (filler.write(block.constData(), chunk) != chunk)
+                break;
+        }
+        return freeBytes() <= room;
+    }
+
+  private:
+    QString m_mountPoint;
+    bool m_mounted = false;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(SystemRecord)
@@ -119,11 +241,14 @@ class ProjectFileTest : public QObject {
 
     void roundTrip();
     void writtenBytes();
+    void textsReadBack_data();
+    void textsReadBack();
     void readerErrors_data();
     void readerErrors();
     void itemNotClosed_data();
     void itemNotClosed();
-    void failedLoadKeepsWhatWasRead();
+    void failedReadChangesNothing_data();
+    void failedReadChangesNothing();
     void supplyValues_data();
     void supplyValues();
     void itemLines_data();
@@ -137,8 +262,14 @@ class ProjectFileTest : public QObject {
     void checkLeavesSystemTable();
     void faultyThenGoodFile();
     void fileOnDisk();
+    void refusedFiles_data();
+    void refusedFiles();
     void failedSave_data();
     void failedSave();
+    void shortWrite_data();
+    void shortWrite();
+    void fullDisk_data();
+    void fullDisk();
 
   private:
     std::unique_ptr<World> m_world;
@@ -339,6 +470,69 @@ NSY=2)";
     const QByteArrayList noSystems = ProjectFileData(project, {}).split('\n');
     QCOMPARE(noSystems.at(9), "KW\r");
     QCOMPARE(noSystems.mid(65), QByteArrayList({"[NOTES]\r", "\r", ""}));
+
+    // A note line that reads like a header follows one more "[NOTES]".
+    m_world->form().setText("NotesDummy", "a\n [UTL] ");
+    QCOMPARE(ProjectFileData(project, {}).split('\n').mid(65),
+             QByteArrayList({"[NOTES]\r", "a\r", "[NOTES]\r", " [UTL] \r", ""}));
+}
+
+void ProjectFileTest::textsReadBack_data() {
+    QTest::addColumn<QByteArray>("text");
+
+    for (const char* text :
+         {"[NOTES]", "[SYSTEM ITEM END]", "[SYSTEM ITEM START]", "a = b", "=", "  [PROJECT]  ",
+          "[POWER]", "APP=Fan", "[NOTES] and more", "[FILE INFO]"})
+        QTest::newRow(text) << QByteArray(text);
+    // A single-line text holding a line break comes back with a blank for it, and the
+    // file stays whole.
+    QTest::newRow("line break") << QByteArray("two\n[NOTES]");
+}
+
+// Every text a field can hold comes back as it was, in every text field, the system name
+// and the notes (first, middle and last line), and the rest of the file still reads.
+void ProjectFileTest::textsReadBack() {
+    QFETCH(QByteArray, text);
+
+    Project& project = m_world->project();
+    project.UseKilowatts = true;
+    forEachText(project.CurrentProject, [&text](auto& field) { field = text.toStdString(); });
+    SystemRecord fan = makeSystem("", 4, 75.0f, 0.93f, 3);
+    fan.SystemName = text.toStdString();
+    fan.Spectrum[4] = 35.5f;
+    m_world->systems().setCount(1);
+    m_world->systems().slot(1) = fan;
+    const QString notes = fromCp1252(text + "\nplain\n" + text);
+    m_world->form().setText("NotesDummy", notes);
+
+    const QByteArray data = ProjectFileData(project, {1});
+    World target;
+    QVERIFY(target.read(data, ReadMode::Check).ok);
+    QVERIFY(target.read(data, ReadMode::Load).ok);
+    QVERIFY(target.messages.shown.empty());
+
+    // What a single-line field holds: the text on one line, cut to the field's width; a
+    // value of blanks only is no value.
+    const std::string oneLine = QByteArray(text).replace('\n', ' ').toStdString();
+    ProjectRecord expected;
+    expected.StoredProjectType = 1;
+    forEachText(expected, [&oneLine](auto& field) {
+        field = oneLine;
+        if (QByteArray::fromStdString(field.str()).trimmed().isEmpty())
+            field = "";
+    });
+    const ProjectRecord& loaded = target.project().LoadedProject;
+    QVERIFY(loaded == expected);
+    QVERIFY(target.project().UseKilowatts);
+    QCOMPARE(target.form().text("NotesDummy"), notes);
+
+    // An item's line is read without its trailing blanks.
+    std::string name = oneLine;
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    fan.SystemName = name;
+    QCOMPARE(target.systems().count(), 1);
+    compareSystems(target.systems().slot(1), fan);
 }
 
 void ProjectFileTest::readerErrors_data() {
@@ -395,15 +589,13 @@ void ProjectFileTest::readerErrors() {
 
 void ProjectFileTest::itemNotClosed_data() {
     QTest::addColumn<ReadMode>("mode");
-    QTest::addColumn<int>("slotsWritten");
 
-    QTest::newRow("check") << ReadMode::Check << 0;
-    QTest::newRow("load") << ReadMode::Load << 1;
+    QTest::newRow("check") << ReadMode::Check;
+    QTest::newRow("load") << ReadMode::Load;
 }
 
 void ProjectFileTest::itemNotClosed() {
     QFETCH(ReadMode, mode);
-    QFETCH(int, slotsWritten);
 
     const QByteArray data =
         crlf(item({"APP=First"}) + QByteArrayList{"[SYSTEM ITEM START]", "APP=Second"});
@@ -414,26 +606,64 @@ void ProjectFileTest::itemNotClosed() {
     QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Confirmation);
     QCOMPARE(m_world->messages.shown.front().buttons, MessageButtons::Ok);
 
-    // The count never changes; a load has written the closed item into its slot.
+    // Not even the closed item reaches the table.
     QCOMPARE(m_world->systems().count(), 0);
-    QCOMPARE(m_world->systems().slot(1).SystemName.str() == "First", slotsWritten == 1);
-    QVERIFY(m_world->systems().slot(2) == SystemRecord{});
+    QVERIFY(m_world->systems().slot(1) == SystemRecord{});
 }
 
-void ProjectFileTest::failedLoadKeepsWhatWasRead() {
-    m_world->systems().setCount(5);
-    const QByteArray data =
-        crlf(QByteArrayList{"[PROJECT]", "Before", "[XK1]", "2000", "[NOTES]", "note"} +
-             item({"APP=Good"}) + item({"APP=Bad", "NSY=0", "MEF=7"}));
-    QVERIFY(!m_world->read(data, ReadMode::Load).ok);
+void ProjectFileTest::failedReadChangesNothing_data() {
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<ReadMode>("mode");
 
-    const Project& project = m_world->project();
-    QCOMPARE(project.LoadedProject.ProjectName.str(), "Before");
-    QCOMPARE(project.LoadedProject.Pcc1Kva, 2000.0f);
-    QCOMPARE(m_world->form().text("NotesDummy"), "note");
-    QCOMPARE(m_world->systems().slot(1).SystemName.str(), "Good");
-    QCOMPARE(m_world->systems().slot(2).SystemName.str(), "");
+    // Everything a read can change comes before the fault: texts, a supply value, the
+    // notes, the power unit and a good system.
+    const QByteArray error = crlf(item({"APP=Bad", "NSY=0", "MEF=7"}));
+    const QByteArray notClosed = crlf({"[SYSTEM ITEM START]", "APP=Open"});
+    QByteArrayList many;
+    for (int i = 0; i < 250; ++i)
+        many += item({"APP=More"});
+    for (const ReadMode mode : {ReadMode::Check, ReadMode::Load}) {
+        const char* name = mode == ReadMode::Check ? "check" : "load";
+        QTest::addRow("%s: error in an item", name) << error << mode;
+        QTest::addRow("%s: item not closed", name) << notClosed << mode;
+        QTest::addRow("%s: too many systems", name) << crlf(many) << mode;
+    }
+}
+
+void ProjectFileTest::failedReadChangesNothing() {
+    QFETCH(QByteArray, tail);
+    QFETCH(ReadMode, mode);
+
+    Project& project = m_world->project();
+    project.LoadedProject.ProjectName = "Earlier";
+    project.LoadedProject.Pcc1Kva = 3000.0f;
+    project.UseKilowatts = true;
+    m_world->form().setText("NotesDummy", "earlier note");
+    m_world->systems().setCount(5);
+    for (int n = 1; n <= 5; ++n)
+        m_world->systems().slot(n) = makeSystem("Earlier " + QString::number(n), 2, 10, 0.9f, 1);
+    const ProjectRecord loadedBefore = project.LoadedProject;
+    const quorvane::engine::SystemTable systemsBefore = m_world->systems();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QSettings store(dir.filePath("settings.ini"), QSettings::IniFormat);
+    TReg settings(store);
+
+    const QByteArray data = crlf(QByteArrayList{"[PROJECT]", "Before", "[POWER]", "HP", "[XK1]",
+                                                "2000", "[NOTES]", "note"} +
+                                 item({"APP=Good"})) +
+                            tail;
+    QVERIFY(!m_world->read(data, mode, &settings).ok);
+
+    QVERIFY(project.LoadedProject == loadedBefore);
+    QCOMPARE(m_world->form().text("NotesDummy"), "earlier note");
+    QVERIFY(project.UseKilowatts);
+    QCOMPARE(settings.ReadString("PROGRAM", "PS", "unset"), "unset");
     QCOMPARE(m_world->systems().count(), 5);
+    for (int n = 1; n <= quorvane::engine::SystemTable::capacity(); ++n)
+        QVERIFY2(m_world->systems().slot(n) == systemsBefore.slot(n),
+                 qPrintable(QString::number(n)));
 }
 
 void ProjectFileTest::supplyValues_data() {
@@ -589,6 +819,12 @@ void ProjectFileTest::looseLines_data() {
         << "“quoted”" << 0;
     QTest::newRow("stray item end counts an item") << crlf({"[SYSTEM ITEM END]"}) << ""
                                                    << "" << 1;
+    QTest::newRow("the line after a text header is its value")
+        << crlf({"[PROJECT]", "[NOTES]", "[NOTES]", "x"}) << "[NOTES]"
+        << "x" << 0;
+    QTest::newRow("repeated [NOTES] keeps the next note line")
+        << crlf({"[NOTES]", "a", "[NOTES]", "[SYSTEM ITEM START]", "[NOTES]", "b", "[NOTES]"}) << ""
+        << "a\n[SYSTEM ITEM START]\nb" << 0;
 }
 
 void ProjectFileTest::looseLines() {
@@ -618,8 +854,8 @@ void ProjectFileTest::powerUnit_data() {
     QTest::newRow("HP") << crlf({"[POWER]", "HP"}) << true << true << false << "0";
     QTest::newRow("unknown unit ignored")
         << crlf({"[POWER]", "kW", "MW"}) << true << true << false << "0";
-    QTest::newRow("failed read: unit taken, not stored")
-        << crlf({"[POWER]", "KW", "[PROJECT-TYPE]", "7"}) << false << false << true << "";
+    QTest::newRow("failed read: unit unchanged, not stored")
+        << crlf({"[POWER]", "KW", "[PROJECT-TYPE]", "7"}) << false << false << false << "";
 }
 
 void ProjectFileTest::powerUnit() {
@@ -661,7 +897,7 @@ void ProjectFileTest::tooManySystems() {
     QVERIFY(result.message.isEmpty());
     QVERIFY(m_world->messages.shown.empty());
     QCOMPARE(m_world->systems().count(), ok ? 250 : 0);
-    QCOMPARE(m_world->systems().slot(250).SystemName.str(), "S250");
+    QCOMPARE(m_world->systems().slot(250).SystemName.str(), ok ? "S250" : "");
 }
 
 void ProjectFileTest::checkLeavesSystemTable() {
@@ -688,7 +924,7 @@ void ProjectFileTest::faultyThenGoodFile() {
                             "100", "[UTL]", "Utility", "[NOTES]", "old note"} +
              item({"APP=Old", "BYR=1"}) + QByteArrayList{"[SYSTEM ITEM START]", "H02=101"});
     QVERIFY(!m_world->read(faulty, ReadMode::Load).ok);
-    QCOMPARE(m_world->project().LoadedProject.ProjectName.str(), "Faulty");
+    QVERIFY(m_world->project().LoadedProject == ProjectRecord{});
 
     // No notes, and an item whose type a "BYR=" line of the earlier read would change.
     const QByteArray good = crlf(QByteArrayList{"[PROJECT]", "Good"} + item({"ATP=4"}));
@@ -730,7 +966,7 @@ void ProjectFileTest::fileOnDisk() {
     QCOMPARE(reader.project().LoadedProject.ProjectName.str(), "On disk");
     QCOMPARE(reader.systems().slot(1).SystemName.str(), "Fan");
 
-    // A file that cannot be opened: the system's text as a warning, and a reset project.
+    // A file that cannot be opened: the system's text as a warning; nothing changes.
     const ReadResult missing = ReadProjectFile(dir.filePath("missing.QVRProj"), ReadMode::Check,
                                                reader.project(), reader.messages);
     QVERIFY(!missing.ok);
@@ -738,7 +974,67 @@ void ProjectFileTest::fileOnDisk() {
     QCOMPARE(reader.messages.shown.size(), std::size_t{1});
     QCOMPARE(reader.messages.shown.front().kind, MessageKind::Warning);
     QCOMPARE(reader.messages.shown.front().text, missing.message);
-    QVERIFY(reader.project().LoadedProject == ProjectRecord{});
+    QCOMPARE(reader.project().LoadedProject.ProjectName.str(), "On disk");
+}
+
+void ProjectFileTest::refusedFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");  // empty: the file reads
+
+    const QString tooLarge = "File too large for a project file (over 64 MB)";
+    QTest::newRow("no name") << "none"
+                             << "No file name specified";
+    QTest::newRow("device") << "/dev/null"
+                            << "Not a regular file";
+    QTest::newRow("pipe") << "fifo"
+                          << "Not a regular file";
+    QTest::newRow("directory") << "directory"
+                               << "Not a regular file";
+    QTest::newRow("over 64 MB") << "over" << tooLarge;
+    QTest::newRow("64 MB") << "limit"
+                           << "";
+}
+
+// Only regular files of at most 64 MB are read: a pipe would wait for ever and a device
+// such as /dev/zero never ends. A refused file changes nothing.
+void ProjectFileTest::refusedFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path;
+    constexpr qint64 kLimit = qint64{64} * 1024 * 1024;
+    if (kind == "none") {
+        path = QString();
+    } else if (kind.startsWith('/')) {
+        path = kind;
+    } else if (kind == "fifo") {
+        path = dir.filePath("pipe.QVRProj");
+        QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+    } else if (kind == "directory") {
+        path = dir.path();
+    } else {
+        // Sparse files of zero bytes: one long line outside any section.
+        path = dir.filePath("large.QVRProj");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(kind == "over" ? kLimit + 1 : kLimit));
+    }
+
+    m_world->project().LoadedProject.ProjectName = "Earlier";
+    const ReadResult result =
+        ReadProjectFile(path, ReadMode::Check, m_world->project(), m_world->messages);
+    if (message.isEmpty()) {
+        QVERIFY2(result.ok, qPrintable(result.message));
+        return;
+    }
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, message);
+    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
+    QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Warning);
+    QCOMPARE(m_world->messages.shown.front().text, message);
+    QCOMPARE(m_world->project().LoadedProject.ProjectName.str(), "Earlier");
 }
 
 void ProjectFileTest::failedSave_data() {
@@ -780,6 +1076,85 @@ void ProjectFileTest::failedSave() {
     }
     // Nothing else was left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existing ? 1 : 0);
+}
+
+void ProjectFileTest::shortWrite_data() {
+    QTest::addColumn<qint64>("room");  // bytes the disk takes; -1: enough
+
+    QTest::newRow("disk full") << qint64{0};
+    QTest::newRow("4 KB free") << qint64{4096};
+    QTest::newRow("56 KB free") << qint64{56 * 1024};
+    QTest::newRow("enough") << qint64{-1};
+}
+
+// A save that cannot write the whole file tells why and keeps the previous file.
+void ProjectFileTest::shortWrite() {
+    QFETCH(qint64, room);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("plant.QVRProj");
+    const QByteArray previous = "the previous file\r\n";
+    QVERIFY(writeBytes(path, previous));
+    fillSystems(m_world->systems());
+    std::vector<int> order(250);
+    std::iota(order.begin(), order.end(), 1);
+    const QByteArray data = ProjectFileData(m_world->project(), order);
+
+    FillingSaveFile file(path, room < 0 ? data.size() : room);
+    const bool saved = WriteProjectFile(file, m_world->project(), order, m_world->messages);
+    QCOMPARE(saved, room < 0);
+    if (saved) {
+        QVERIFY(m_world->messages.shown.empty());
+        QCOMPARE(fileBytes(path), data);
+    } else {
+        QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
+        QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Warning);
+        QCOMPARE(m_world->messages.shown.front().text, "No space left on device");
+        QCOMPARE(fileBytes(path), previous);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"plant.QVRProj"});
+}
+
+void ProjectFileTest::fullDisk_data() {
+    shortWrite_data();
+}
+
+// The same on a real disk: a small tmpfs, filled up to the room left. Mounting needs
+// root; elsewhere shortWrite covers the same paths.
+void ProjectFileTest::fullDisk() {
+    QFETCH(qint64, room);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SmallDisk disk(dir.path());
+    if (const QString why = disk.mount(1024 * 1024); !why.isEmpty())
+        QSKIP(qPrintable("needs a tmpfs of its own: " + why));
+
+    const QString path = dir.filePath("plant.QVRProj");
+    fillSystems(m_world->systems());
+    std::vector<int> order(250);
+    std::iota(order.begin(), order.end(), 1);
+    // The previous file is a project of its own, one system smaller.
+    const QByteArray previous = ProjectFileData(m_world->project(), {1, 2, 3});
+    QVERIFY(writeBytes(path, previous));
+    if (room >= 0)
+        QVERIFY(disk.fillTo(dir.filePath("filler"), room));
+
+    const bool saved = WriteProjectFile(path, m_world->project(), order, m_world->messages);
+    QCOMPARE(saved, room < 0);
+    if (saved) {
+        QVERIFY(m_world->messages.shown.empty());
+        QCOMPARE(fileBytes(path), ProjectFileData(m_world->project(), order));
+    } else {
+        QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
+        QCOMPARE(m_world->messages.shown.front().text, "No space left on device");
+        QCOMPARE(fileBytes(path), previous);
+    }
+    QStringList expected{"plant.QVRProj"};
+    if (room >= 0)
+        expected.prepend("filler");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
 }
 
 QTEST_GUILESS_MAIN(ProjectFileTest)

@@ -1,5 +1,6 @@
-// One copy at a time: the lock itself (held, refused, taken over from a dead owner) and
-// the built program started twice, the second handing its file to the first and ending.
+// One copy at a time: the lock itself (held, refused, taken over from a dead owner or
+// when its owner cannot be read, refused with a reason when no lock can be had) and the
+// built program started twice, the second handing its file to the first and ending.
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,7 +115,13 @@ class TestSingleInstance : public QObject {
     void lockFileName();
     void liveCopyKeepsTheLock();
     void staleLockIsTakenOver();
+    void brokenLockIsTakenOver_data();
+    void brokenLockIsTakenOver();
+    void liveCopyWithBrokenLockKeepsIt();
+    void noLockPossible_data();
+    void noLockPossible();
     void secondStartHandsItsFileOver();
+    void startsOverBrokenLock();
 };
 
 void TestSingleInstance::lockFileName_data() {
@@ -167,6 +174,90 @@ void TestSingleInstance::staleLockIsTakenOver() {
     QString app;
     QVERIFY(probe.getLockInfo(&owner, &host, &app));
     QCOMPARE(owner, QCoreApplication::applicationPid());
+}
+
+void TestSingleInstance::brokenLockIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("readable");
+
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("not a lock") << QByteArray("garbage\n\xff\n") << true;
+    QTest::newRow("no owner line") << QByteArray("\nQuorvane\nhost\n") << true;
+    // No permission to read it (root reads it all the same, and finds no owner).
+    QTest::newRow("unreadable") << QByteArray("garbage\n") << false;
+}
+
+// A lock whose owner cannot be read (left by a crash or a full disk) does not keep every
+// later start out: it is taken over.
+void TestSingleInstance::brokenLockIsTakenOver() {
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, readable);
+
+    QTemporaryDir dir;
+    SingleInstance instance(dir.path());
+    {
+        QFile file(instance.lockFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+    }
+    if (!readable)
+        QVERIFY(QFile::setPermissions(instance.lockFilePath(), QFileDevice::Permissions()));
+
+    QCOMPARE(instance.acquire(), SingleInstance::Status::Acquired);
+    QVERIFY(instance.errorString().isEmpty());
+    QLockFile probe(instance.lockFilePath());
+    qint64 owner = 0;
+    QString host;
+    QString app;
+    QVERIFY(probe.getLockInfo(&owner, &host, &app));
+    QCOMPARE(owner, QCoreApplication::applicationPid());
+}
+
+// A running copy whose lock file lost its contents still holds it: the next start hands
+// over instead of taking it.
+void TestSingleInstance::liveCopyWithBrokenLockKeepsIt() {
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+    {
+        QFile file(first.lockFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+
+    SingleInstance second(dir.path());
+    QCOMPARE(second.acquire(), SingleInstance::Status::HeldElsewhere);
+    QVERIFY(second.errorString().isEmpty());
+    QVERIFY(QFileInfo::exists(first.lockFilePath()));
+    QCOMPARE(first.acquire(), SingleInstance::Status::Acquired);
+}
+
+void TestSingleInstance::noLockPossible_data() {
+    QTest::addColumn<QString>("obstacle");
+
+    QTest::newRow("the lock is a folder") << "lock";
+    QTest::newRow("the folder is a file") << "folder";
+}
+
+// When no lock can be had nor checked, the start says so instead of passing for a
+// second copy.
+void TestSingleInstance::noLockPossible() {
+    QFETCH(QString, obstacle);
+
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    if (obstacle == "folder") {
+        folder = dir.filePath("file");
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    SingleInstance instance(folder);
+    if (obstacle == "lock")
+        QVERIFY(QDir().mkpath(QDir(instance.lockFilePath()).filePath("inside")));
+
+    QCOMPARE(instance.acquire(), SingleInstance::Status::Unavailable);
+    QVERIFY(!instance.tryAcquire());
+    QVERIFY2(instance.errorString().contains(obstacle == "lock" ? instance.lockFilePath() : folder),
+             qPrintable(instance.errorString()));
 }
 
 void TestSingleInstance::secondStartHandsItsFileOver() {
@@ -223,6 +314,32 @@ void TestSingleInstance::secondStartHandsItsFileOver() {
              nextOutput.constData());
     next.kill();
     QVERIFY(next.waitForFinished(kProcessWaitMs));
+}
+
+// An empty lock file in the runtime folder, as a crash or a full disk leaves it: the
+// program still starts and shows its window.
+void TestSingleInstance::startsOverBrokenLock() {
+    Desktop desktop;
+    QVERIFY(desktop.prepare());
+    const QString lockPath =
+        QDir(desktop.runtime())
+            .filePath(SingleInstance::lockFileName(QStringLiteral("Tessaly Quorvane")));
+    {
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+    }
+    const QString file = QDir(kDataDir).filePath(QStringLiteral("worked_example.QVRProj"));
+
+    QProcess program;
+    desktop.setUp(program);
+    program.start(kApp, {file});
+    QByteArray output;
+    QVERIFY2(Desktop::waitForLine(program, output,
+                                  captionLine(QStringLiteral("worked_example.QVRProj"))),
+             output.constData());
+    QVERIFY(QFileInfo(lockPath).size() > 0);
+    program.kill();
+    QVERIFY(program.waitForFinished(kProcessWaitMs));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

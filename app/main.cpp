@@ -116,9 +116,21 @@ int main(int argc, char* argv[]) {
     settings.setPath(QString::fromLatin1(project::kSettingsRoot));
 
     shell::SingleInstance instance;
-    if (!instance.tryAcquire()) {
+    switch (instance.acquire()) {
+    case shell::SingleInstance::Status::Acquired:
+        break;
+    case shell::SingleInstance::Status::HeldElsewhere:
         project::ProjectSession::WriteHandOff(settings, arguments);
         return EXIT_SUCCESS;
+    case shell::SingleInstance::Status::Unavailable: {
+        // Neither the running copy nor able to hand over: say so rather than vanish.
+        const QString text =
+            QStringLiteral("Tessaly Quorvane cannot start: %1.").arg(instance.errorString());
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        shell::QtUserInterface().showMessage(project::MessageKind::Error, text,
+                                            project::MessageButtons::Ok);
+        return EXIT_FAILURE;
+    }
     }
 
     QPointer<shell::SplashScreen> splash = new shell::SplashScreen(arguments);

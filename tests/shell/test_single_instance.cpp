@@ -122,6 +122,7 @@ class TestSingleInstance : public QObject {
     void noLockPossible();
     void secondStartHandsItsFileOver();
     void startsOverBrokenLock();
+    void saysWhenItCannotStart();
 };
 
 void TestSingleInstance::lockFileName_data() {
@@ -338,6 +339,32 @@ void TestSingleInstance::startsOverBrokenLock() {
                                   captionLine(QStringLiteral("worked_example.QVRProj"))),
              output.constData());
     QVERIFY(QFileInfo(lockPath).size() > 0);
+    program.kill();
+    QVERIFY(program.waitForFinished(kProcessWaitMs));
+}
+
+// A lock that cannot be made at all (a folder in its place): the start says why instead
+// of ending without a word.
+void TestSingleInstance::saysWhenItCannotStart() {
+    Desktop desktop;
+    QVERIFY(desktop.prepare());
+    QVERIFY(QDir(desktop.runtime())
+                .mkpath(SingleInstance::lockFileName(QStringLiteral("Tessaly Quorvane"))));
+
+    QProcess program;
+    desktop.setUp(program);
+    program.start(kApp, {});
+    QByteArray errors;
+    QElapsedTimer clock;
+    clock.start();
+    while (!errors.contains("Tessaly Quorvane cannot start: ") &&
+           clock.elapsed() < kProcessWaitMs && program.state() != QProcess::NotRunning) {
+        program.waitForReadyRead(200);
+        errors += program.readAllStandardError();
+    }
+    errors += program.readAllStandardError();
+    QVERIFY2(errors.contains("Tessaly Quorvane cannot start: "), errors.constData());
+    // It waits for the user to read the message box.
     program.kill();
     QVERIFY(program.waitForFinished(kProcessWaitMs));
 }

@@ -35,13 +35,25 @@ constexpr double kBarWidth = 0.05;  // of the space between two orders
 constexpr int kTitlePixelSize = 13;
 constexpr int kAxisLabelPixelSize = 11;
 constexpr int kValueLabelPixelSize = 10;
-constexpr double kMaximumTicks = 100.0;  // a finer increment than this falls back to automatic
+// The left axis has at most this many steps from 0 to its maximum (so at most one tick
+// more): a finer increment falls back to the automatic one.
+constexpr double kMaximumSteps = 20.0;
+// The left axis' maximum stays within these bounds, whatever the data: smaller or larger
+// values mean nothing in percent, amperes or volts, and only blow up the axis labels.
+// Bars beyond them stand above the top of the plot all the same.
+constexpr double kSmallestMaximum = 1e-6;
+constexpr double kLargestMaximum = 1e9;
 const QColor kBarColour(Qt::red);
 const QColor kBarShadeColour(0xb0, 0x00, 0x00);
 const QColor kLabelTextColour(0x20, 0x20, 0x20);
 
 double Finite(double value) {
     return std::isfinite(value) ? value : 0.0;
+}
+
+// A bar's value as the chart draws it: finite and within reach of the largest axis.
+double BarValue(double value) {
+    return std::clamp(Finite(value), -2.0 * kLargestMaximum, 2.0 * kLargestMaximum);
 }
 
 // A round step (1, 2 or 5 times a power of ten) of at least `raw`.
@@ -215,26 +227,29 @@ ChartAxisScale LeftAxisScale(const ChartData& data) {
     if (data.bars > 0)
         for (const double value : data.values)
             largest = std::max(largest, Finite(value));
+    largest = std::min(largest, kLargestMaximum);
+    const double minimumIncrement = std::clamp(Finite(data.minimumIncrement), 0.0, kLargestMaximum);
 
     ChartAxisScale scale;
     const bool fixed = !data.automaticMaximum && data.maximum > 0.0 && std::isfinite(data.maximum);
-    const double minimumIncrement = std::max(0.0, Finite(data.minimumIncrement));
     if (fixed) {
         scale.maximum = data.maximum;
     } else {
         const double range = largest > 0.0 ? largest : 1.0;
         const double step = std::max(RoundStep(range / 5.0), minimumIncrement);
         scale.maximum = std::ceil(range / step * (1.0 - 1e-12)) * step;
-        if (scale.maximum <= 0.0)
-            scale.maximum = step;
     }
+    scale.maximum = std::clamp(scale.maximum, kSmallestMaximum, kLargestMaximum);
+
+    // The increment given (a tenth of the maximum on the small charts) when it leaves a
+    // handful of ticks, else a round step of about a fifth of the maximum.
     const double increment = Finite(data.increment);
-    if (increment > 0.0 && scale.maximum / increment <= kMaximumTicks)
+    if (increment > 0.0 && increment <= scale.maximum && scale.maximum / increment <= kMaximumSteps)
         scale.interval = std::max(increment, minimumIncrement);
     else
         scale.interval = std::max(RoundStep(scale.maximum / 5.0), minimumIncrement);
-    if (scale.maximum / scale.interval > kMaximumTicks)
-        scale.interval = RoundStep(scale.maximum / kMaximumTicks);
+    if (!(scale.maximum / scale.interval <= kMaximumSteps))
+        scale.interval = RoundStep(scale.maximum / kMaximumSteps);
     return scale;
 }
 
@@ -342,7 +357,7 @@ class HarmonicChart {
 
         const bool hasBars = data.bars > 0;
         for (int k = 0; k < kHarmonicOrders; ++k) {
-            const double value = hasBars ? Finite(data.values[std::size_t(k)]) : 0.0;
+            const double value = hasBars ? BarValue(data.values[std::size_t(k)]) : 0.0;
             if (force || m_set->at(k) != value)
                 m_set->replace(k, value);
         }
@@ -351,8 +366,7 @@ class HarmonicChart {
         const ChartAxisScale scale = LeftAxisScale(data);
         if (force || scale.maximum != m_scale.maximum || scale.interval != m_scale.interval) {
             m_scale = scale;
-            m_left->setRange(0.0, scale.maximum);
-            m_left->setTickInterval(scale.interval);
+            setLeftScale(scale);
         }
         const QString axisFormat = LeftAxisLabelFormat(data.axisLabelFormat, scale);
         if (force || axisFormat != m_left->labelFormat())
@@ -372,6 +386,24 @@ class HarmonicChart {
     }
 
   private:
+    // Qt Charts lays out the ticks of an axis that is on screen as soon as its range
+    // changes, with the tick interval the axis has at that moment, while a new interval
+    // waits for the next layout. A range set first would thus get the old interval's
+    // ticks: from 0.01 % to hundreds of volts, hundreds of thousands of them, each a
+    // graphics item (the program froze). So a coarser interval goes in before the range
+    // and a finer one after it: the axis never holds more ticks than its old scale or
+    // its new one.
+    void setLeftScale(const ChartAxisScale& scale) {
+        const double current = m_left->tickInterval();
+        if (!(current > 0.0) || scale.interval >= current) {
+            m_left->setTickInterval(scale.interval);
+            m_left->setRange(0.0, scale.maximum);
+        } else {
+            m_left->setRange(0.0, scale.maximum);
+            m_left->setTickInterval(scale.interval);
+        }
+    }
+
     // Qt Charts' printf-style label format nearest to a "#,##0.##" format: as many
     // decimals as the tick interval needs, at most the format's own.
     static QString LeftAxisLabelFormat(const QString& format, const ChartAxisScale& scale) {
@@ -464,6 +496,7 @@ void PaintHarmonicChart(QPainter& painter, const QRectF& area, const ChartData& 
     scene.setBackgroundBrush(Qt::white);
     detail::HarmonicChart chart;
     scene.addItem(chart.chart());  // the scene owns it from here
+    // The data goes in first, then the chart is laid out once at the area's size.
     chart.apply(data, true);
     chart.layOut(size);
     scene.setSceneRect(QRectF(QPointF(0.0, 0.0), size));

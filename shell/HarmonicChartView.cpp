@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -67,14 +68,15 @@ double RoundStep(double raw) {
     return 10.0 * power;
 }
 
-// What Qt Charts would squeeze or hide is drawn here, on top of the chart: the order
-// labels under the bottom axis (every one of them: upright and smaller when the orders
-// stand close), the bottom axis title under them, and the bars' value labels (upright
-// text reading upwards, dark on white, just above each bar and inside the plot area).
+// What Qt Charts would squeeze, hide or make slow is drawn here, on top of the chart:
+// the bottom axis' ticks, the order labels under them (every one of them: upright and
+// smaller when the orders stand close), the bottom axis title under them, and the bars'
+// value labels (upright text reading upwards, dark on white, just above each bar and
+// inside the plot area).
 class ChartOverlay : public QGraphicsItem {
   public:
-    ChartOverlay(QChart* chart, QBarSeries* series)
-        : QGraphicsItem(chart), m_chart(chart), m_series(series) {
+    ChartOverlay(QChart* chart, QBarSeries* series, const QPen& tickPen)
+        : QGraphicsItem(chart), m_chart(chart), m_series(series), m_tickPen(tickPen) {
         setZValue(100.0);
         m_valueFont.setPixelSize(kValueLabelPixelSize);
         m_orderFont.setPixelSize(kAxisLabelPixelSize);
@@ -125,14 +127,27 @@ class ChartOverlay : public QGraphicsItem {
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF plot = m_chart->plotArea();
         painter->save();
+        paintTicks(*painter, plot);
         paintOrders(*painter, plot);
         paintValues(*painter, plot);
         painter->restore();
     }
 
   private:
-    static constexpr double kTickSpace = 6.0;  // the axis' ticks under the plot area
+    static constexpr double kTickSpace = 6.0;   // the axis' ticks under the plot area
+    static constexpr double kTickLength = 4.0;  // as Qt Charts draws them
     static constexpr double kGap = 3.0;
+
+    // A tick under the bottom axis at every order from -1 to 51 (from just under the
+    // axis line, which the bars cover).
+    void paintTicks(QPainter& painter, const QRectF& plot) const {
+        painter.setPen(m_tickPen);
+        for (int index = int(kFirstShownOrder) - 1; index <= int(kLastShownOrder) - 1; ++index) {
+            const double x = m_chart->mapToPosition(QPointF(double(index), 0.0), m_series).x();
+            painter.drawLine(QPointF(x, plot.bottom() + 1.0),
+                             QPointF(x, plot.bottom() + kTickLength));
+        }
+    }
 
     void paintOrders(QPainter& painter, const QRectF& plot) const {
         painter.setFont(m_orderFont);
@@ -210,6 +225,7 @@ class ChartOverlay : public QGraphicsItem {
 
     QChart* m_chart;
     QBarSeries* m_series;
+    QPen m_tickPen;
     QFont m_valueFont;
     QFont m_orderFont;
     QFont m_titleFont;
@@ -306,13 +322,14 @@ class HarmonicChart {
         QFont axisTitleFont = axisFont;
         axisTitleFont.setBold(true);
 
-        // The bottom axis draws its line and a tick at every order; the overlay writes
-        // its labels and title.
+        // The bottom axis draws its line; the overlay draws a tick at every order, their
+        // labels and the title. (Qt Charts' own 53 ticks would come with 53 hidden labels
+        // that it lays out as text again at every layout of the chart: most of the time
+        // of a refresh.)
         m_bottom = new QValueAxis;
         m_bottom->setRange(kFirstShownOrder - 1.0, kLastShownOrder - 1.0);
-        m_bottom->setTickType(QValueAxis::TicksDynamic);
-        m_bottom->setTickAnchor(0.0);
-        m_bottom->setTickInterval(1.0);
+        m_bottom->setTickType(QValueAxis::TicksFixed);
+        m_bottom->setTickCount(2);
         m_bottom->setGridLineVisible(false);
         m_bottom->setMinorGridLineVisible(false);
         m_bottom->setLabelsVisible(false);
@@ -330,7 +347,7 @@ class HarmonicChart {
         m_chart->addAxis(m_left, Qt::AlignLeft);
         m_series->attachAxis(m_left);
 
-        m_overlay = new ChartOverlay(m_chart, m_series);
+        m_overlay = new ChartOverlay(m_chart, m_series, m_bottom->linePen());
         QObject::connect(m_chart, &QChart::plotAreaChanged, m_chart,
                          [this](const QRectF& plot) { fitOverlay(plot); });
         apply(ChartData{}, true);

@@ -1,9 +1,9 @@
 // The harmonic spectrum charts: the view shows the bars, the left axis and the value
 // labels of its ChartData; the left axis keeps a handful of ticks whatever the data and
-// however far its scale jumps (percent to volts and back); every order keeps its label
-// at any width; the painting function stays inside its area; the wizard's hosts get
-// views that follow the chart set; "&Print Page" prints one landscape page, or nothing
-// when the set-up is cancelled.
+// however far its scale jumps (percent to volts and back); every order keeps its tick
+// and its label at any width; the painting function stays inside its area; the
+// wizard's hosts get views that follow the chart set; "&Print Page" prints one
+// landscape page, or nothing when the set-up is cancelled.
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -398,6 +398,24 @@ void TestHarmonicChart::everyOrderKeepsItsLabel() {
         QVERIFY(!boxes[k].isEmpty());
         if (k > 0)
             QVERIFY2(boxes[k - 1].right() <= boxes[k].left(), qPrintable(QString::number(k + 1)));
+    }
+
+    // A tick under the axis at every order from -1 to 51, and none between two orders.
+    const QImage image = view.grab().toImage();
+    const QRectF plot = view.chart()->plotArea();
+    const int y = int(plot.bottom()) + 3;
+    const auto column = [&](double index) {
+        QAbstractSeries* series = view.chart()->series().front();
+        return view.chart()->mapToPosition(QPointF(index, 0.0), series).x();
+    };
+    const auto dark = [&](int x) { return qGray(image.pixel(x, y)) < 240; };
+    for (int order = -1; order <= 51; ++order) {
+        const double x = column(double(order - 1));
+        QVERIFY2(dark(int(std::floor(x))) || dark(int(std::ceil(x))),
+                 qPrintable(QString::number(order)));
+        if (order < 51)
+            QVERIFY2(!dark(int(std::round(column(double(order) - 0.5)))),
+                     qPrintable(QString::number(order)));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -35,13 +36,25 @@ constexpr double kBarWidth = 0.05;  // of the space between two orders
 constexpr int kTitlePixelSize = 13;
 constexpr int kAxisLabelPixelSize = 11;
 constexpr int kValueLabelPixelSize = 10;
-constexpr double kMaximumTicks = 100.0;  // a finer increment than this falls back to automatic
+// The left axis has at most this many steps from 0 to its maximum (so at most one tick
+// more): a finer increment falls back to the automatic one.
+constexpr double kMaximumSteps = 20.0;
+// The left axis' maximum stays within these bounds, whatever the data: smaller or larger
+// values mean nothing in percent, amperes or volts, and only blow up the axis labels.
+// Bars beyond them stand above the top of the plot all the same.
+constexpr double kSmallestMaximum = 1e-6;
+constexpr double kLargestMaximum = 1e9;
 const QColor kBarColour(Qt::red);
 const QColor kBarShadeColour(0xb0, 0x00, 0x00);
 const QColor kLabelTextColour(0x20, 0x20, 0x20);
 
 double Finite(double value) {
     return std::isfinite(value) ? value : 0.0;
+}
+
+// A bar's value as the chart draws it: finite and within reach of the largest axis.
+double BarValue(double value) {
+    return std::clamp(Finite(value), -2.0 * kLargestMaximum, 2.0 * kLargestMaximum);
 }
 
 // A round step (1, 2 or 5 times a power of ten) of at least `raw`.
@@ -55,14 +68,15 @@ double RoundStep(double raw) {
     return 10.0 * power;
 }
 
-// What Qt Charts would squeeze or hide is drawn here, on top of the chart: the order
-// labels under the bottom axis (every one of them: upright and smaller when the orders
-// stand close), the bottom axis title under them, and the bars' value labels (upright
-// text reading upwards, dark on white, just above each bar and inside the plot area).
+// What Qt Charts would squeeze, hide or make slow is drawn here, on top of the chart:
+// the bottom axis' ticks, the order labels under them (every one of them: upright and
+// smaller when the orders stand close), the bottom axis title under them, and the bars'
+// value labels (upright text reading upwards, dark on white, just above each bar and
+// inside the plot area).
 class ChartOverlay : public QGraphicsItem {
   public:
-    ChartOverlay(QChart* chart, QBarSeries* series)
-        : QGraphicsItem(chart), m_chart(chart), m_series(series) {
+    ChartOverlay(QChart* chart, QBarSeries* series, const QPen& tickPen)
+        : QGraphicsItem(chart), m_chart(chart), m_series(series), m_tickPen(tickPen) {
         setZValue(100.0);
         m_valueFont.setPixelSize(kValueLabelPixelSize);
         m_orderFont.setPixelSize(kAxisLabelPixelSize);
@@ -113,14 +127,27 @@ class ChartOverlay : public QGraphicsItem {
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         const QRectF plot = m_chart->plotArea();
         painter->save();
+        paintTicks(*painter, plot);
         paintOrders(*painter, plot);
         paintValues(*painter, plot);
         painter->restore();
     }
 
   private:
-    static constexpr double kTickSpace = 6.0;  // the axis' ticks under the plot area
+    static constexpr double kTickSpace = 6.0;   // the axis' ticks under the plot area
+    static constexpr double kTickLength = 4.0;  // as Qt Charts draws them
     static constexpr double kGap = 3.0;
+
+    // A tick under the bottom axis at every order from -1 to 51 (from just under the
+    // axis line, which the bars cover).
+    void paintTicks(QPainter& painter, const QRectF& plot) const {
+        painter.setPen(m_tickPen);
+        for (int index = int(kFirstShownOrder) - 1; index <= int(kLastShownOrder) - 1; ++index) {
+            const double x = m_chart->mapToPosition(QPointF(double(index), 0.0), m_series).x();
+            painter.drawLine(QPointF(x, plot.bottom() + 1.0),
+                             QPointF(x, plot.bottom() + kTickLength));
+        }
+    }
 
     void paintOrders(QPainter& painter, const QRectF& plot) const {
         painter.setFont(m_orderFont);
@@ -198,6 +225,7 @@ class ChartOverlay : public QGraphicsItem {
 
     QChart* m_chart;
     QBarSeries* m_series;
+    QPen m_tickPen;
     QFont m_valueFont;
     QFont m_orderFont;
     QFont m_titleFont;
@@ -215,26 +243,29 @@ ChartAxisScale LeftAxisScale(const ChartData& data) {
     if (data.bars > 0)
         for (const double value : data.values)
             largest = std::max(largest, Finite(value));
+    largest = std::min(largest, kLargestMaximum);
+    const double minimumIncrement = std::clamp(Finite(data.minimumIncrement), 0.0, kLargestMaximum);
 
     ChartAxisScale scale;
     const bool fixed = !data.automaticMaximum && data.maximum > 0.0 && std::isfinite(data.maximum);
-    const double minimumIncrement = std::max(0.0, Finite(data.minimumIncrement));
     if (fixed) {
         scale.maximum = data.maximum;
     } else {
         const double range = largest > 0.0 ? largest : 1.0;
         const double step = std::max(RoundStep(range / 5.0), minimumIncrement);
         scale.maximum = std::ceil(range / step * (1.0 - 1e-12)) * step;
-        if (scale.maximum <= 0.0)
-            scale.maximum = step;
     }
+    scale.maximum = std::clamp(scale.maximum, kSmallestMaximum, kLargestMaximum);
+
+    // The increment given (a tenth of the maximum on the small charts) when it leaves a
+    // handful of ticks, else a round step of about a fifth of the maximum.
     const double increment = Finite(data.increment);
-    if (increment > 0.0 && scale.maximum / increment <= kMaximumTicks)
+    if (increment > 0.0 && increment <= scale.maximum && scale.maximum / increment <= kMaximumSteps)
         scale.interval = std::max(increment, minimumIncrement);
     else
         scale.interval = std::max(RoundStep(scale.maximum / 5.0), minimumIncrement);
-    if (scale.maximum / scale.interval > kMaximumTicks)
-        scale.interval = RoundStep(scale.maximum / kMaximumTicks);
+    if (!(scale.maximum / scale.interval <= kMaximumSteps))
+        scale.interval = RoundStep(scale.maximum / kMaximumSteps);
     return scale;
 }
 
@@ -291,13 +322,14 @@ class HarmonicChart {
         QFont axisTitleFont = axisFont;
         axisTitleFont.setBold(true);
 
-        // The bottom axis draws its line and a tick at every order; the overlay writes
-        // its labels and title.
+        // The bottom axis draws its line; the overlay draws a tick at every order, their
+        // labels and the title. (Qt Charts' own 53 ticks would come with 53 hidden labels
+        // that it lays out as text again at every layout of the chart: most of the time
+        // of a refresh.)
         m_bottom = new QValueAxis;
         m_bottom->setRange(kFirstShownOrder - 1.0, kLastShownOrder - 1.0);
-        m_bottom->setTickType(QValueAxis::TicksDynamic);
-        m_bottom->setTickAnchor(0.0);
-        m_bottom->setTickInterval(1.0);
+        m_bottom->setTickType(QValueAxis::TicksFixed);
+        m_bottom->setTickCount(2);
         m_bottom->setGridLineVisible(false);
         m_bottom->setMinorGridLineVisible(false);
         m_bottom->setLabelsVisible(false);
@@ -315,7 +347,7 @@ class HarmonicChart {
         m_chart->addAxis(m_left, Qt::AlignLeft);
         m_series->attachAxis(m_left);
 
-        m_overlay = new ChartOverlay(m_chart, m_series);
+        m_overlay = new ChartOverlay(m_chart, m_series, m_bottom->linePen());
         QObject::connect(m_chart, &QChart::plotAreaChanged, m_chart,
                          [this](const QRectF& plot) { fitOverlay(plot); });
         apply(ChartData{}, true);
@@ -342,7 +374,7 @@ class HarmonicChart {
 
         const bool hasBars = data.bars > 0;
         for (int k = 0; k < kHarmonicOrders; ++k) {
-            const double value = hasBars ? Finite(data.values[std::size_t(k)]) : 0.0;
+            const double value = hasBars ? BarValue(data.values[std::size_t(k)]) : 0.0;
             if (force || m_set->at(k) != value)
                 m_set->replace(k, value);
         }
@@ -351,8 +383,7 @@ class HarmonicChart {
         const ChartAxisScale scale = LeftAxisScale(data);
         if (force || scale.maximum != m_scale.maximum || scale.interval != m_scale.interval) {
             m_scale = scale;
-            m_left->setRange(0.0, scale.maximum);
-            m_left->setTickInterval(scale.interval);
+            setLeftScale(scale);
         }
         const QString axisFormat = LeftAxisLabelFormat(data.axisLabelFormat, scale);
         if (force || axisFormat != m_left->labelFormat())
@@ -372,6 +403,24 @@ class HarmonicChart {
     }
 
   private:
+    // Qt Charts lays out the ticks of an axis that is on screen as soon as its range
+    // changes, with the tick interval the axis has at that moment, while a new interval
+    // waits for the next layout. A range set first would thus get the old interval's
+    // ticks: from 0.01 % to hundreds of volts, hundreds of thousands of them, each a
+    // graphics item (the program froze). So a coarser interval goes in before the range
+    // and a finer one after it: the axis never holds more ticks than its old scale or
+    // its new one.
+    void setLeftScale(const ChartAxisScale& scale) {
+        const double current = m_left->tickInterval();
+        if (!(current > 0.0) || scale.interval >= current) {
+            m_left->setTickInterval(scale.interval);
+            m_left->setRange(0.0, scale.maximum);
+        } else {
+            m_left->setRange(0.0, scale.maximum);
+            m_left->setTickInterval(scale.interval);
+        }
+    }
+
     // Qt Charts' printf-style label format nearest to a "#,##0.##" format: as many
     // decimals as the tick interval needs, at most the format's own.
     static QString LeftAxisLabelFormat(const QString& format, const ChartAxisScale& scale) {
@@ -464,6 +513,7 @@ void PaintHarmonicChart(QPainter& painter, const QRectF& area, const ChartData& 
     scene.setBackgroundBrush(Qt::white);
     detail::HarmonicChart chart;
     scene.addItem(chart.chart());  // the scene owns it from here
+    // The data goes in first, then the chart is laid out once at the area's size.
     chart.apply(data, true);
     chart.layOut(size);
     scene.setSceneRect(QRectF(QPointF(0.0, 0.0), size));

@@ -27,8 +27,9 @@ struct ChartAxisScale {
 };
 
 // The left axis for `data`: its fixed maximum, or (automatic) the largest bar rounded
-// up to a whole step; the increment given, or a round step of about a fifth of the
-// range, never below the chart's minimum increment.
+// up to a whole step, kept within 1e-6 … 1e9 whatever the data; the increment given, or
+// a round step of about a fifth of the range, never below the chart's minimum
+// increment. At most 20 steps from 0 to the maximum, for any data.
 ChartAxisScale LeftAxisScale(const results::ChartData& data);
 
 // The texts of the value labels of `data`, order 1 first: empty when the labels are

@@ -1,11 +1,15 @@
 // The harmonic spectrum charts: the view shows the bars, the left axis and the value
-// labels of its ChartData; every order keeps its label at any width; the painting
-// function stays inside its area; the wizard's hosts get views that follow the chart
-// set; "&Print Page" prints one landscape page, or nothing when the set-up is cancelled.
+// labels of its ChartData; the left axis keeps a handful of ticks whatever the data and
+// however far its scale jumps (percent to volts and back); every order keeps its tick
+// and its label at any width; the painting function stays inside its area; the
+// wizard's hosts get views that follow the chart set; "&Print Page" prints one
+// landscape page, or nothing when the set-up is cancelled.
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -14,6 +18,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <cmath>
+#include <limits>
 
 #include "shell/ChartPanel.h"
 #include "shell/HarmonicChartView.h"
@@ -53,6 +59,41 @@ QValueAxis* LeftAxis(const HarmonicChartView& view) {
     return axes.size() == 1 ? qobject_cast<QValueAxis*>(axes.front()) : nullptr;
 }
 
+// The left axis' tick labels that Qt Charts holds now: the texts in its visible groups
+// but the titles (the bottom axis' labels and its empty title are hidden; the chart's
+// overlay writes them). Qt hides labels that would overlap, so this counts hidden labels too.
+// `readable`: only those shown that read as a whole number, not cut short.
+int LeftTickLabels(const HarmonicChartView& view, bool readable = false) {
+    const QStringList titles{view.chart()->title(), LeftAxis(view)->titleText(), QString()};
+    int count = 0;
+    const QLocale locale;
+    for (const QGraphicsItem* item : view.chart()->scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->parentItem() || !text->parentItem()->isVisible() ||
+            titles.contains(text->toPlainText()))
+            continue;
+        if (readable) {
+            bool number = false;
+            locale.toDouble(text->toPlainText(), &number);
+            count += text->isVisible() && number;
+        } else {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// A chart whose left axis is fixed at `maximum` (the scale rule's largest value).
+ChartData Fixed(double maximum, double minimumIncrement = 0.0) {
+    ChartData data = Spectrum(maximum * 2.0);
+    data.automaticMaximum = false;
+    data.maximum = maximum;
+    data.minimumIncrement = minimumIncrement;
+    return data;
+}
+
+constexpr int kMostTicks = 21;  // 20 steps from 0 to the maximum
+
 int PdfPages(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -75,6 +116,10 @@ class TestHarmonicChart : public QObject {
     void leftAxis();
     void valueLabels_data();
     void valueLabels();
+    void tickCountIsBounded_data();
+    void tickCountIsBounded();
+    void switchBetweenPercentAndRealValues_data();
+    void switchBetweenPercentAndRealValues();
     void everyOrderKeepsItsLabel_data();
     void everyOrderKeepsItsLabel();
     void paintStaysInsideItsArea_data();
@@ -213,6 +258,124 @@ void TestHarmonicChart::valueLabels() {
     QVERIFY(!view.grab().isNull());  // paints with its labels
 }
 
+void TestHarmonicChart::tickCountIsBounded_data() {
+    QTest::addColumn<ChartData>("data");
+
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("zero at every order") << Spectrum(0.0);
+    ChartData equal = Fixed(5.0);
+    equal.values.fill(5.0);
+    QTest::newRow("equal values") << equal;
+    QTest::newRow("tiny values") << Spectrum(1e-30);
+    QTest::newRow("tiny fixed maximum") << Fixed(1e-30);
+    QTest::newRow("smallest double") << Fixed(std::numeric_limits<double>::denorm_min());
+    QTest::newRow("huge values") << Spectrum(1e30);
+    QTest::newRow("huge fixed maximum, voltage") << Fixed(1e30, 0.01);
+    QTest::newRow("largest float") << Fixed(double(std::numeric_limits<float>::max()));
+    ChartData tenth = Fixed(1e-9);
+    tenth.increment = 1e-10;
+    QTest::newRow("a tenth of a tiny maximum") << tenth;
+    ChartData coarse = Fixed(3.0);
+    coarse.increment = 1e12;
+    QTest::newRow("increment above the maximum") << coarse;
+    ChartData fine = Fixed(1e6);
+    fine.increment = 1e-3;
+    QTest::newRow("increment far too fine") << fine;
+    QTest::newRow("minimum increment above the maximum") << Fixed(0.004, 1e6);
+    ChartData negative = Spectrum(-50.0);
+    QTest::newRow("negative values") << negative;
+    ChartData broken = Fixed(kInfinity, kNaN);
+    broken.values[0] = kInfinity;
+    broken.values[1] = -kInfinity;
+    broken.values[2] = kNaN;
+    broken.increment = kNaN;
+    QTest::newRow("not finite") << broken;
+}
+
+void TestHarmonicChart::tickCountIsBounded() {
+    QFETCH(ChartData, data);
+
+    const ChartAxisScale scale = LeftAxisScale(data);
+    QVERIFY(std::isfinite(scale.maximum) && scale.maximum > 0.0);
+    QVERIFY(std::isfinite(scale.interval) && scale.interval > 0.0);
+    QVERIFY2(std::floor(scale.maximum / scale.interval) + 1.0 <= kMostTicks,
+             qPrintable(QStringLiteral("%1 / %2").arg(scale.maximum).arg(scale.interval)));
+
+    HarmonicChartView view;
+    view.resize(640, 360);
+    view.show();
+    view.setData(Spectrum(37.3));  // a chart on screen with its own scale
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setData(data);
+    QVERIFY(LeftTickLabels(view) <= kMostTicks);
+    QCoreApplication::sendPostedEvents();  // the layout at the new scale
+    QVERIFY(!view.grab().isNull());
+    QVERIFY(LeftTickLabels(view) >= 1);
+    QVERIFY(LeftTickLabels(view) <= kMostTicks);
+    QCOMPARE(LeftAxis(view)->max(), scale.maximum);
+    QCOMPARE(LeftAxis(view)->tickInterval(), scale.interval);
+    for (int k = 0; k < kHarmonicOrders; ++k)
+        QVERIFY(std::isfinite(Bars(view)->at(k)));
+    // The axis labels leave most of the width to the bars.
+    QVERIFY2(view.chart()->plotArea().width() > view.chart()->size().width() * 2.0 / 3.0,
+             qPrintable(QString::number(view.chart()->plotArea().width())));
+
+    // The painting draws the same chart, inside its area.
+    const QColor outside(10, 200, 30);
+    QImage image(500, 300, QImage::Format_ARGB32);
+    image.fill(outside);
+    {
+        QPainter painter(&image);
+        PaintHarmonicChart(painter, QRectF(20.0, 20.0, 460.0, 260.0), data);
+    }
+    QCOMPARE(image.pixelColor(5, 5), outside);
+    QCOMPARE(image.pixelColor(494, 294), outside);
+    QCOMPARE(image.pixelColor(22, 22), QColor(Qt::white));
+}
+
+void TestHarmonicChart::switchBetweenPercentAndRealValues_data() {
+    QTest::addColumn<ChartData>("before");
+    QTest::addColumn<ChartData>("after");
+
+    // Percent with the fundamental left out of the scale: the largest harmonic is 50 %.
+    const ChartData percent = Fixed(50.0);
+    const ChartData amperes = Fixed(500.0);
+    QTest::newRow("percent to amperes") << percent << amperes;
+    QTest::newRow("amperes to percent") << amperes << percent;
+    // The voltage charts' minimum increment of 0.01 under a small percentage.
+    const ChartData percentVoltage = Fixed(0.05, 0.01);
+    const ChartData volts = Fixed(20.0, 0.01);
+    QTest::newRow("percent to volts") << percentVoltage << volts;
+    QTest::newRow("volts to percent") << volts << percentVoltage;
+}
+
+void TestHarmonicChart::switchBetweenPercentAndRealValues() {
+    QFETCH(ChartData, before);
+    QFETCH(ChartData, after);
+
+    HarmonicChartView view;
+    view.resize(640, 360);
+    view.show();
+    view.setData(before);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::sendPostedEvents();
+
+    // The ticks that Qt Charts builds at once for the new scale, before the next layout.
+    view.setData(after);
+    QVERIFY2(LeftTickLabels(view) <= kMostTicks, qPrintable(QString::number(LeftTickLabels(view))));
+
+    // After the layout: every tick of the new scale, each label in full.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!view.grab().isNull());
+    const ChartAxisScale scale = LeftAxisScale(after);
+    QCOMPARE(LeftAxis(view)->max(), scale.maximum);
+    QCOMPARE(LeftAxis(view)->tickInterval(), scale.interval);
+    const int ticks = int(std::floor(scale.maximum / scale.interval + 1e-9)) + 1;
+    QCOMPARE(LeftTickLabels(view), ticks);
+    QCOMPARE(LeftTickLabels(view, true), ticks);
+}
+
 void TestHarmonicChart::everyOrderKeepsItsLabel_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("small chart of the system page") << QSize(300, 220);
@@ -235,6 +398,24 @@ void TestHarmonicChart::everyOrderKeepsItsLabel() {
         QVERIFY(!boxes[k].isEmpty());
         if (k > 0)
             QVERIFY2(boxes[k - 1].right() <= boxes[k].left(), qPrintable(QString::number(k + 1)));
+    }
+
+    // A tick under the axis at every order from -1 to 51, and none between two orders.
+    const QImage image = view.grab().toImage();
+    const QRectF plot = view.chart()->plotArea();
+    const int y = int(plot.bottom()) + 3;
+    const auto column = [&](double index) {
+        QAbstractSeries* series = view.chart()->series().front();
+        return view.chart()->mapToPosition(QPointF(index, 0.0), series).x();
+    };
+    const auto dark = [&](int x) { return qGray(image.pixel(x, y)) < 240; };
+    for (int order = -1; order <= 51; ++order) {
+        const double x = column(double(order - 1));
+        QVERIFY2(dark(int(std::floor(x))) || dark(int(std::ceil(x))),
+                 qPrintable(QString::number(order)));
+        if (order < 51)
+            QVERIFY2(!dark(int(std::round(column(double(order) - 0.5)))),
+                     qPrintable(QString::number(order)));
     }
 }
 

@@ -1,69 +1,23 @@
 // The desktop program: one copy at a time; a second start hands its command line to the
 // running copy and ends. The first builds every window once, hidden, and runs until the
 // main window closes.
+#include <QApplication>
 #include <QPointer>
 #include <QSettings>
-#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 
-#include "project/ProgramOptions.h"
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
-#include "project/Wizard.h"
-#include "project/Workspace.h"
-#include "results/ResultsDisplay.h"
-#include "shell/AboutDialog.h"
 #include "shell/Application.h"
-#include "shell/Calculator.h"
-#include "shell/CompanyLogoDialog.h"
-#include "shell/Help.h"
-#include "shell/LimitsInfoDialog.h"
-#include "shell/Link.h"
-#include "shell/MainWindow.h"
-#include "shell/ProgramSetupDialog.h"
+#include "shell/DesktopProgram.h"
 #include "shell/QtUserInterface.h"
 #include "shell/SingleInstance.h"
 #include "shell/SplashScreen.h"
-#include "shell/SystemsStep.h"
-#include "shell/WizardDialog.h"
 
 using namespace quorvane;
 
 namespace {
-
-// Program Setup loads the options when the main window is first shown; saved options
-// reach the engine's voltage limits at once. (The menu command is wired with the wizard.)
-void connectProgramSetup(shell::MainWindow& window, shell::ProgramSetupDialog& setup,
-                         project::Workspace& workspace) {
-    window.onLoadOptions = [&setup] { setup.Load_OPT(); };
-    QObject::connect(&setup, &shell::ProgramSetupDialog::optionsSaved, &setup, [&workspace] {
-        workspace.engine.setOptions({workspace.options.VoltageLimits});
-    });
-}
-
-void connectLimits(shell::MainWindow& window, shell::TLimInfo& limits) {
-    window.onLimits = [&limits] { limits.exec(); };
-}
-
-void connectHelp(shell::MainWindow& window, shell::THelp& help) {
-    help.setChmFile(QStringLiteral("QVR_32.chm"));
-    window.onHelpContents = [&help] { help.HelpTopic(QStringLiteral("HLP_CONTENTS")); };
-}
-
-void connectCalculator(shell::MainWindow& window) {
-    window.onCalculator = [] { shell::StartCalculator(); };
-}
-
-void connectWebLink(shell::MainWindow& window) {
-    window.onVisitWeb = [] {
-        shell::OpenWithDesktop(QUrl(QString::fromLatin1(shell::kMakerWebAddress)));
-    };
-}
-
-void connectAbout(shell::MainWindow& window, shell::AboutDialog& about) {
-    window.onAbout = [&about] { about.exec(); };
-}
 
 // For the process tests only: with QUORVANE_TEST_ECHO_CAPTION set, every caption the
 // main window takes is printed on its own line.
@@ -74,26 +28,6 @@ void echoCaptionsForTests(project::ProjectSession& session) {
         std::fputs(("caption: " + session.caption() + "\n").toLocal8Bit().constData(), stdout);
         std::fflush(stdout);
     });
-}
-
-// What the wizard asks of the rest of the program.
-shell::WizardServices wizardServices(project::ProjectSession& session,
-                                     shell::ProgramSetupDialog& setup, shell::TLimInfo& limits,
-                                     shell::THelp& help) {
-    shell::WizardServices services;
-    services.showHelp = [&help] { help.HelpTopic(QStringLiteral("HLP_CONTENTS")); };
-    services.startCalculator = [] { shell::StartCalculator(); };
-    services.editContactInformation = [&setup, &session] {
-        setup.setProjectActive(session.ProjectActive);
-        setup.showPage(shell::ProgramSetupDialog::ReportLayoutPage);
-        setup.exec();
-    };
-    services.viewLimits = [&limits] { limits.exec(); };
-    services.saveProject = [&session] { session.SaveProject(); };
-    services.saveProjectAs = [&session] { session.SaveProjectAs(); };
-    services.updateStatusBar = [&session] { session.UpdateStatusBar(); };
-    services.projectReopened = [&session] { return session.ProjectReopened; };
-    return services;
 }
 
 QStringList commandLine(const QStringList& arguments) {
@@ -133,53 +67,28 @@ int main(int argc, char* argv[]) {
     }
     }
 
-    QPointer<shell::SplashScreen> splash = new shell::SplashScreen(arguments);
+    // Shown at once; the main window hides and destroys it later.
+    auto* splash = new shell::SplashScreen(arguments);
+    const QString startupFileName = splash->startupFileName();
     splash->show();
     splash->repaint();
+    const QPointer<shell::SplashScreen> splashAlive(splash);
     QCoreApplication::processEvents();
 
-    project::Workspace workspace(project::LoadProgramOptions(settings));
     shell::QtUserInterface ui;
-    if (const auto& error = workspace.startupError()) {
-        delete splash.data();
+    shell::DesktopProgram program(settings, ui);
+    if (const auto& error = program.workspace.startupError()) {
+        delete splashAlive.data();
         ui.showMessage(project::MessageKind::Error, *error, project::MessageButtons::Ok);
         return EXIT_FAILURE;
     }
+    ui.setParentWidget(&program.window);
+    echoCaptionsForTests(program.session);
 
-    project::ProjectSession session(workspace, settings, ui);
-    shell::MainWindow window(session, workspace, settings);
-    ui.setParentWidget(&window);
-    shell::AboutDialog about(&window);
-
-    shell::ProgramSetupDialog setup(workspace.options, settings, &window);
-    shell::CompanyLogoDialog logo(workspace.options, ui, &setup);
-    setup.setCompanyLogoDialog(&logo);
-    shell::TLimInfo limits(workspace.options, &window);
-    shell::THelp help(&window);
-
-    shell::WizardDialog wizard(workspace, settings, ui,
-                               wizardServices(session, setup, limits, help), &window);
-    window.setWizard(&wizard);
-    session.showSystemsStep = [&wizard] { wizard.controller().TabChanged(2); };
-    // The charts' value labels follow the resolution chosen in Program Setup.
-    window.onProgramSetup = [&setup, &session, &wizard] {
-        setup.setProjectActive(session.ProjectActive);
-        setup.exec();
-        wizard.display().ShowAllValues();
-    };
-
-    connectProgramSetup(window, setup, workspace);
-    connectLimits(window, limits);
-    connectHelp(window, help);
-    connectCalculator(window);
-    connectWebLink(window);
-    connectAbout(window, about);
-    echoCaptionsForTests(session);
-
-    window.setSplash(splash.data());
-    window.setStartupFileName(splash->startupFileName());
-    window.show();
+    program.window.setSplash(splashAlive.data());
+    program.window.setStartupFileName(startupFileName);
+    program.window.show();
     const int code = QApplication::exec();
-    delete splash.data();
+    delete splashAlive.data();
     return code;
 }

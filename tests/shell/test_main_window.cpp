@@ -20,9 +20,11 @@
 
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
+#include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "shell/AboutDialog.h"
 #include "shell/Application.h"
+#include "shell/DesktopProgram.h"
 #include "shell/MainWindow.h"
 #include "shell/QtUserInterface.h"
 #include "shell/SplashScreen.h"
@@ -72,17 +74,16 @@ struct World {
     QTemporaryDir dir;
     QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     project::TReg settings{store};
-    project::Workspace workspace;
     ScriptedUserInterface ui;
-    project::ProjectSession session{workspace, settings, ui};
-    shell::MainWindow window{session, workspace, settings};
-    shell::WizardDialog wizard{workspace, settings, ui, {}, &window};
+    // The program as its entry point builds it.
+    shell::DesktopProgram program{settings, ui};
+    project::Workspace& workspace = program.workspace;
+    project::ProjectSession& session = program.session;
+    shell::MainWindow& window = program.window;
+    shell::WizardDialog& wizard = program.wizard;
     WizardCloser closer{wizard};
 
-    World() {
-        window.setWizard(&wizard);
-        window.setProgramDirectory(dir.path());
-    }
+    World() { window.setProgramDirectory(dir.path()); }
 
     bool show() {
         window.show();
@@ -156,6 +157,7 @@ class TestMainWindow : public QObject {
     void init() { m_world = std::make_unique<World>(); }
     void cleanup() { m_world.reset(); }
 
+    void wizardReachesTheProgram();
     void menuCommands_data();
     void menuCommands();
     void menuLayout_data();
@@ -393,6 +395,24 @@ void TestMainWindow::closeQuestion_data() {
         << true << QList<MessageAnswer>{MessageAnswer::Cancel} << false << false;
     QTest::newRow("unmodified closes without asking")
         << false << QList<MessageAnswer>{} << true << false;
+}
+
+// The wizard's own commands go through the program: its Save saves the open project.
+void TestMainWindow::wizardReachesTheProgram() {
+    World& w = *m_world;
+    QVERIFY(w.show());
+    const QString path = w.fixture(QStringLiteral("worked_example.QVRProj"));
+    w.closer.whileOpen = [&w] {
+        w.workspace.form.setText(QStringLiteral("ContactFor"), QStringLiteral("Ada Lovelace"));
+        w.wizard.controller().click(QStringLiteral("btnSave"));
+    };
+    w.open(path);
+
+    QCOMPARE(w.closer.shows, 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Ada Lovelace"));
+    QVERIFY(!w.workspace.project.ProjectModified());
 }
 
 void TestMainWindow::closeQuestion() {

@@ -20,6 +20,7 @@
 #include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "shell/SystemsStep.h"
+#include "shell/DesktopProgram.h"
 #include "shell/OneLineDiagram.h"
 #include "shell/WizardDialog.h"
 #include "tests/shell/ScriptedUserInterface.h"
@@ -41,21 +42,16 @@ struct World {
     QTemporaryDir dir;
     QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     project::TReg settings{store};
-    project::Workspace workspace;
     ScriptedUserInterface ui;
-    bool reopened = false;
-    shell::WizardDialog wizard;
+    // The program as its entry point builds it; only its wizard is shown.
+    shell::DesktopProgram program{settings, ui};
+    project::Workspace& workspace = program.workspace;
+    shell::WizardDialog& wizard = program.wizard;
 
-    explicit World(bool showIntro = false) : wizard(workspace, settings, ui, services()) {
+    explicit World(bool showIntro = false) {
         settings.setPath(QString::fromLatin1(project::kSettingsRoot));
         workspace.options.ShowIntroScreen = showIntro;
         workspace.project.ProjectType = 1;
-    }
-
-    shell::WizardServices services() {
-        shell::WizardServices s;
-        s.projectReopened = [this] { return reopened; };
-        return s;
     }
 
     bool show() {
@@ -231,7 +227,7 @@ void WizardTest::introductionPanel() {
     QFETCH(bool, reopened);
     QFETCH(bool, introShown);
     World w(showIntro);
-    w.reopened = reopened;
+    w.program.session.ProjectReopened = reopened;
     QVERIFY(w.show());
     QCOMPARE(w.shown(QStringLiteral("pnlIntro")), introShown);
     QCOMPARE(w.shown(QStringLiteral("PageControl")), !introShown);
@@ -380,7 +376,7 @@ void WizardTest::lookingChangesNothing() {
     w.workspace.project.MarkUnmodified();
     const engine::SystemRecord fan = systems.slot(1);
     const engine::SystemRecord press = systems.slot(2);
-    w.reopened = true;
+    w.program.session.ProjectReopened = true;
     QVERIFY(w.show());
 
     w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(2);

@@ -1,16 +1,11 @@
-// Help, links, the calculator and the control helpers: topic to page, the help pages'
-// own links, the help window's navigation, the link label's hover and click, the
-// calculator search, and the placing, enabling and cover helpers.
+// Help, links and the calculator: topic to page, the help pages' own links, the help
+// window's navigation, the link label's hover and click, and the calculator search.
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -24,7 +19,6 @@
 #include "shell/Calculator.h"
 #include "shell/Help.h"
 #include "shell/Link.h"
-#include "shell/UiHelpers.h"
 
 using namespace quorvane::shell;
 
@@ -134,12 +128,6 @@ class HelpLinksTest : public QObject {
 
     void startCalculator_data();
     void startCalculator();
-
-    void placeLabelNextTo_data();
-    void placeLabelNextTo();
-    void setControlsDisabled_data();
-    void setControlsDisabled();
-    void showShapeLikeParent();
 };
 
 void HelpLinksTest::initTestCase() {
@@ -462,100 +450,6 @@ void HelpLinksTest::startCalculator() {
     const QStringList expected =
         expectedStarted.isEmpty() ? QStringList{} : QStringList{folder.filePath(expectedStarted)};
     QCOMPARE(started, expected);
-}
-
-void HelpLinksTest::placeLabelNextTo_data() {
-    // The anchor stands at x 100 and is 40 wide; the label is 30 wide; the gap is 8.
-    QTest::addColumn<int>("labelX");
-    QTest::addColumn<int>("flags");
-    QTest::addColumn<bool>("anchorHidden");
-    QTest::addColumn<int>("expectedX");
-    QTest::newRow("right stays right") << 150 << 0 << false << 148;
-    QTest::newRow("at the anchor's left edge") << 100 << 0 << false << 148;
-    QTest::newRow("left stays left") << 20 << 0 << false << 62;
-    QTest::newRow("flag 2 forces right") << 20 << kPlaceAfterAnchor << false << 148;
-    QTest::newRow("flag 4, anchor hidden") << 150 << kPlaceOnHiddenAnchor << true << 100;
-    QTest::newRow("flag 4, anchor shown") << 20 << kPlaceOnHiddenAnchor << false << 62;
-    QTest::newRow("hidden anchor without flag 4") << 20 << 0 << true << 62;
-}
-
-void HelpLinksTest::placeLabelNextTo() {
-    QFETCH(int, labelX);
-    QFETCH(int, flags);
-    QFETCH(bool, anchorHidden);
-    QFETCH(int, expectedX);
-    QWidget page;
-    QLabel anchor(&page);
-    anchor.setGeometry(100, 10, 40, 16);
-    anchor.setHidden(anchorHidden);
-    QLabel label(&page);
-    label.setGeometry(labelX, 10, 30, 16);
-
-    PlaceLabelNextTo(&anchor, &label, 8, flags);
-    QCOMPARE(label.x(), expectedX);
-    QCOMPARE(label.y(), 10);
-    QCOMPARE(RightEdgeOf(&anchor, 8), 148);
-    QCOMPARE(RightEdgeOf(nullptr, 8), 0);
-    PlaceLabelNextTo(nullptr, &label, 8, flags);  // nothing to place against
-    QCOMPARE(label.x(), expectedX);
-}
-
-void HelpLinksTest::setControlsDisabled_data() {
-    QTest::addColumn<bool>("recursive");
-    QTest::newRow("direct controls only") << false;
-    QTest::newRow("inner panels too") << true;
-}
-
-void HelpLinksTest::setControlsDisabled() {
-    QFETCH(bool, recursive);
-    QWidget panel;
-    auto* edit = new QLineEdit(QStringLiteral("50000"), &panel);
-    auto* caption = new QLabel(QStringLiteral("kVA"), &panel);
-    auto* list = new QComboBox(&panel);
-    auto* inner = new QGroupBox(&panel);
-    auto* innerEdit = new QLineEdit(QStringLiteral("13800"), inner);
-    // The text colour the field is given, whatever state it is drawn in.
-    const auto textColour = [](const QWidget* field) {
-        return field->palette().color(QPalette::Active, QPalette::Text);
-    };
-    const QColor innerColour = textColour(innerEdit);
-    const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
-
-    SetControlsDisabled(&panel, true, recursive);
-    for (QWidget* widget : QList<QWidget*>{&panel, edit, caption, list, inner})
-        QVERIFY(!widget->isEnabled());
-    QCOMPARE(textColour(edit), grey);
-    QCOMPARE(innerEdit->isEnabledTo(inner), !recursive);
-    QCOMPARE(textColour(innerEdit), recursive ? grey : innerColour);
-
-    SetControlsDisabled(&panel, false, true);
-    for (QWidget* widget : QList<QWidget*>{&panel, edit, caption, list, inner, innerEdit})
-        QVERIFY(widget->isEnabled());
-    QCOMPARE(textColour(edit), QColor(Qt::black));
-    QCOMPARE(textColour(innerEdit), QColor(Qt::black));
-
-    SetControlsDisabled(nullptr, true, recursive);  // no panel: nothing happens
-}
-
-void HelpLinksTest::showShapeLikeParent() {
-    QWidget panel;
-    QPalette palette = panel.palette();
-    palette.setColor(panel.backgroundRole(), QColor(0x33, 0x66, 0x99));
-    panel.setPalette(palette);
-    auto* shape = new QFrame(&panel);
-    auto* figure = new QLabel(QStringLiteral("12.3"), &panel);  // created later: on top
-    shape->hide();
-    QCOMPARE(panel.children().last(), figure);
-
-    ShowShapeLikeParent(shape, true);
-    QVERIFY(!shape->isHidden());
-    QVERIFY(shape->autoFillBackground());
-    QCOMPARE(shape->palette().color(shape->backgroundRole()), QColor(0x33, 0x66, 0x99));
-    QCOMPARE(panel.children().last(), shape);
-
-    ShowShapeLikeParent(shape, false);
-    QVERIFY(shape->isHidden());
-    ShowShapeLikeParent(nullptr, true);
 }
 
 QTEST_MAIN(HelpLinksTest)

@@ -21,7 +21,7 @@ FUZZ_SECONDS ?= 60
 CTEST_FLAGS := --output-on-failure --parallel $(shell nproc 2>/dev/null || echo 2)
 
 .DEFAULT_GOAL := build
-.PHONY: deps build run test test-asan asan-pass bench fuzz format clean
+.PHONY: deps build release run test test-asan asan-pass bench fuzz format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -33,13 +33,17 @@ build: deps
 	    -DQUORVANE_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR)
 
-run: deps
+# The Release configuration of the two programs (warnings are errors when `CI` is set).
+release: deps
 	cmake -G Ninja -S . -B $(RELEASE_DIR) \
 	    -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_CXX_COMPILER=$(QUORVANE_CXX) \
+	    -DQUORVANE_WERROR=$(WERROR) \
 	    -DQUORVANE_BUILD_TESTS=OFF \
 	    -DQUORVANE_BUILD_BENCH=OFF
-	cmake --build $(RELEASE_DIR) --target quorvane
+	cmake --build $(RELEASE_DIR) --target quorvane quorvane-cli
+
+run: release
 	./$(RELEASE_DIR)/app/quorvane
 
 # Runs both passes even when the first fails, and fails if either did.
@@ -92,6 +96,10 @@ fuzz: deps
 
 format: deps
 	git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format -i
+
+# Fails when a tracked .h / .cpp file is not formatted as `make format` would leave it.
+format-check: deps
+	git ls-files -z -- '*.h' '*.cpp' | xargs -0 -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(ASAN_DIR) $(FUZZ_DIR)

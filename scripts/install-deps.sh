@@ -3,10 +3,12 @@
 # Idempotent: does nothing when everything is already installed.
 set -euo pipefail
 
+# libqt6opengl6-dev: Qt Charts' CMake package requires Qt6::OpenGL and Qt6::OpenGLWidgets,
+# whose development files it holds. fontconfig and a font: text on the offscreen platform
+# of the tests. xdg-utils: the desktop's "open" for web addresses.
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make clang-format git
-  qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev
-  qt6-image-formats-plugins libgif-dev libbenchmark-dev
+  qt6-base-dev libqt6opengl6-dev qt6-charts-dev libbenchmark-dev
   fontconfig fonts-dejavu-core xdg-utils
 )
 

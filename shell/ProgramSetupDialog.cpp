@@ -366,8 +366,7 @@ void ProgramSetupDialog::Load_OPT() {
     m_options = project::LoadProgramOptions(m_settings);
     showLogo();
     showOptions();
-    m_companyInfo->setPlainText(normalisedLines(m_options.CompanyInfo));
-    m_preparedBy->setPlainText(normalisedLines(m_options.PreparedBy));
+    showTexts();
 }
 
 void ProgramSetupDialog::Save_Opt() {
@@ -416,7 +415,7 @@ void ProgramSetupDialog::showEvent(QShowEvent* event) {
     setProjectActive(m_projectActive);
     showOptions();
     showLogo();
-    readTexts();
+    showTexts();
 }
 
 void ProgramSetupDialog::showOptions() {
@@ -454,11 +453,9 @@ void ProgramSetupDialog::showLogo() {
     m_logoPreview->setVisible(true);
 }
 
-void ProgramSetupDialog::readTexts() {
-    m_companyInfo->setPlainText(normalisedLines(
-        m_settings.ReadString(QStringLiteral("USER"), QStringLiteral("CPINFO"), {})));
-    m_preparedBy->setPlainText(
-        normalisedLines(m_settings.ReadString(QStringLiteral("USER"), QStringLiteral("PREP"), {})));
+void ProgramSetupDialog::showTexts() {
+    m_companyInfo->setPlainText(normalisedLines(m_options.CompanyInfo));
+    m_preparedBy->setPlainText(normalisedLines(m_options.PreparedBy));
 }
 
 void ProgramSetupDialog::selectLogoClick() {

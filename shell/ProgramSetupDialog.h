@@ -73,8 +73,8 @@ class ProgramSetupDialog : public QDialog {
     void showOptions();
     // The logo file name in the field and its hint, and its picture in the preview.
     void showLogo();
-    // "USER" / "PREP" and "USER" / "CPINFO" from the settings store into the text areas.
-    void readTexts();
+    // The options' company information and "Prepared by" texts into the text areas.
+    void showTexts();
     void selectLogoClick();
     void clearLogoClick();
     void okClick();

@@ -1,11 +1,14 @@
-// Figures derived from a current spectrum, shared by the single-system and project
-// calculations: the transformer K-factor and the harmonic voltages. Internal to the engine.
+// Figures derived from a slot's current spectrum, shared by the single-system and project
+// calculations: the transformer K-factor, the harmonic voltages with the voltage THD, and
+// the compliance verdicts. Internal to the engine.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "engine/CheckedMath.h"
 #include "engine/EngineState.h"
+#include "engine/Limits.h"
 
 namespace quorvane::engine::detail {
 
@@ -29,54 +32,72 @@ double kFactor(const HarmonicStore::Row& amps, const Orders& orders) {
     return div(fundamentalSquared + weighted, denominator);
 }
 
-// The rows of the voltage spectrum of one slot.
-struct VoltageRows {
-    HarmonicStore::Row& volts1;
-    HarmonicStore::Row& volts2;
-    HarmonicStore::Row& volts3;
-    HarmonicStore::Row& pct1;
-    HarmonicStore::Row& pct2;
-    HarmonicStore::Row& pct3;
-};
+// Whether the PCC3 entries of order 1 of the voltage spectrum copy PCC2's (a system's
+// slot) or stay 0 (the project's total slot).
+enum class Pcc3OrderOne { CopyPcc2, StayZero };
 
-// The voltage rows of a slot, handed out for writing.
-inline VoltageRows voltageRows(HarmonicStore& store, int slot) {
-    return {store.writable(Quantity::VoltageVolts, Pcc1, slot),
-            store.writable(Quantity::VoltageVolts, Pcc2, slot),
-            store.writable(Quantity::VoltageVolts, Pcc3, slot),
-            store.writable(Quantity::VoltagePct, Pcc1, slot),
-            store.writable(Quantity::VoltagePct, Pcc2, slot),
-            store.writable(Quantity::VoltagePct, Pcc3, slot)};
-}
-
-struct SquaredSums {
-    double pcc1 = 0;
-    double pcc2 = 0;
-};
-
-// The harmonic voltages of the given orders: each point's current through its source
-// inductance (reactance 2πfL·h), in volts and in % of the entry of order 1 (which must
-// be set). PCC3 takes PCC2's. Returns the sums of the squared percentages.
+// The voltage spectrum of a slot and each point's voltage THD, from the slot's currents.
+// Order 1 is the phase voltage (100 %). Each of the given orders is the point's current
+// through its source inductance (reactance 2πfL·h), in volts and in % of order 1; the
+// THD is the root of the sum of the squared percentages. PCC3 takes PCC2's figures.
 template <typename Orders>
-SquaredSums harmonicVoltages(const HarmonicStore::Row& amps1, const HarmonicStore::Row& amps2,
-                             const VoltageRows& v, double frequency, double inductance1Uh,
-                             double inductance2Uh, const Orders& orders) {
+void voltageDistortion(HarmonicStore& harmonics, int slot, const SupplyInputs& s,
+                       const TransformerModel& t, const Orders& orders, Pcc3OrderOne pcc3,
+                       std::array<float, kPointCount>& thd) {
     constexpr double kMicro = 1e-6;
-    const double scale1 = div(100.0, v.volts1[0]);
-    const double scale2 = div(100.0, v.volts2[0]);
-    SquaredSums sums;
+    const HarmonicStore::Row& amps1 = harmonics.row(Quantity::CurrentAmps, Pcc1, slot);
+    const HarmonicStore::Row& amps2 = harmonics.row(Quantity::CurrentAmps, Pcc2, slot);
+    HarmonicStore::Row& volts1 = harmonics.writable(Quantity::VoltageVolts, Pcc1, slot);
+    HarmonicStore::Row& volts2 = harmonics.writable(Quantity::VoltageVolts, Pcc2, slot);
+    HarmonicStore::Row& volts3 = harmonics.writable(Quantity::VoltageVolts, Pcc3, slot);
+    HarmonicStore::Row& pct1 = harmonics.writable(Quantity::VoltagePct, Pcc1, slot);
+    HarmonicStore::Row& pct2 = harmonics.writable(Quantity::VoltagePct, Pcc2, slot);
+    HarmonicStore::Row& pct3 = harmonics.writable(Quantity::VoltagePct, Pcc3, slot);
+
+    store(volts1[0], s.Pcc1Volts / kSqrt3);
+    store(volts2[0], s.Pcc2Volts / kSqrt3);
+    pct1[0] = pct2[0] = 100.0f;
+    if (pcc3 == Pcc3OrderOne::CopyPcc2) {
+        volts3[0] = volts2[0];
+        pct3[0] = 100.0f;
+    }
+
+    // Percentages scale by a reciprocal: one division per point, not per order.
+    const double scale1 = div(100.0, volts1[0]);
+    const double scale2 = div(100.0, volts2[0]);
+    const double frequency = s.SourceFrequency;
+    const double inductance1Uh = t.Pcc1InductanceUh;
+    const double inductance2Uh = t.Pcc2InductanceUh;
+    double sum1 = 0;
+    double sum2 = 0;
     for (int h : orders) {
         const auto i = static_cast<std::size_t>(h - 1);
-        store(v.volts1[i], kMicro * h * kPi * amps1[i] * 2 * frequency * inductance1Uh);
-        store(v.volts2[i], kMicro * h * kPi * amps2[i] * 2 * frequency * inductance2Uh);
-        v.volts3[i] = v.volts2[i];
-        store(v.pct1[i], v.volts1[i] * scale1);
-        store(v.pct2[i], v.volts2[i] * scale2);
-        v.pct3[i] = v.pct2[i];
-        sums.pcc1 += static_cast<double>(v.pct1[i]) * v.pct1[i];
-        sums.pcc2 += static_cast<double>(v.pct2[i]) * v.pct2[i];
+        store(volts1[i], kMicro * h * kPi * amps1[i] * 2 * frequency * inductance1Uh);
+        store(volts2[i], kMicro * h * kPi * amps2[i] * 2 * frequency * inductance2Uh);
+        volts3[i] = volts2[i];
+        store(pct1[i], volts1[i] * scale1);
+        store(pct2[i], volts2[i] * scale2);
+        pct3[i] = pct2[i];
+        sum1 += static_cast<double>(pct1[i]) * pct1[i];
+        sum2 += static_cast<double>(pct2[i]) * pct2[i];
     }
-    return sums;
+    store(thd[Pcc1], sqrtChecked(sum1));
+    store(thd[Pcc2], sqrtChecked(sum2));
+    thd[Pcc3] = thd[Pcc2];
+}
+
+// The verdicts of a slot: each point is judged on its Isc/IL, current and voltage
+// distortion from `figures` (SystemResults or ProjectTotals) and on the slot's current
+// percentages and weighted currents. PCC3 takes PCC2's verdicts.
+template <typename Figures>
+ComplianceVerdicts slotCompliance(const HarmonicStore& harmonics, int slot, const Figures& figures,
+                                  const VoltageThdLimits& limits) {
+    auto point = [&](Pcc p) {
+        return PointFigures{figures.IscToIl[p], figures.CurrentThdPct[p], figures.VoltageThdPct[p],
+                            &harmonics.row(Quantity::CurrentPct, p, slot),
+                            &harmonics.row(Quantity::WeightedCurrent, p, slot)};
+    };
+    return EvaluateCompliance(point(Pcc1), point(Pcc2), limits);
 }
 
 }  // namespace quorvane::engine::detail

@@ -153,19 +153,9 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     store(r.KFactor[Pcc2], kFactor(amps2, AllHarmonicOrders{}));
 
     step = 9;
-    const detail::VoltageRows v = detail::voltageRows(m_store, TotalSlot);
-    // The PCC3 entries of order 1 stay 0.
-    store(v.volts1[0], s.Pcc1Volts / kSqrt3);
-    store(v.volts2[0], s.Pcc2Volts / kSqrt3);
-    v.pct1[0] = v.pct2[0] = 100.0f;
-    const detail::SquaredSums sums =
-        detail::harmonicVoltages(amps1, amps2, v, s.SourceFrequency, t.Pcc1InductanceUh,
-                                 t.Pcc2InductanceUh, AllHarmonicOrders{});
-    const double sum1 = sums.pcc1;
-    const double sum2 = sums.pcc2;
-    store(r.VoltageThdPct[Pcc1], sqrtChecked(sum1));
-    store(r.VoltageThdPct[Pcc2], sqrtChecked(sum2));
-    r.VoltageThdPct[Pcc3] = r.VoltageThdPct[Pcc2];
+    // The pre-existing load's voltage distortion is not part of these figures.
+    detail::voltageDistortion(m_store, TotalSlot, s, t, AllHarmonicOrders{},
+                              detail::Pcc3OrderOne::StayZero, r.VoltageThdPct);
 
     step = 10;
     // The pre-existing fundamental is added at PCC1 without the voltage ratio here.
@@ -179,10 +169,7 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     if (m_observer) m_observer->projectSupplyReady(*this);
 
     step = 12;
-    m_projectVerdicts = EvaluateCompliance(
-        {r.IscToIl[Pcc1], r.CurrentThdPct[Pcc1], r.VoltageThdPct[Pcc1], pct[Pcc1], weighted[Pcc1]},
-        {r.IscToIl[Pcc2], r.CurrentThdPct[Pcc2], r.VoltageThdPct[Pcc2], pct[Pcc2], weighted[Pcc2]},
-        m_options.voltageLimits);
+    m_projectVerdicts = detail::slotCompliance(m_store, TotalSlot, r, m_options.voltageLimits);
 
     step = 13;
     if (m_observer) m_observer->projectVerdictsReady(*this);

@@ -196,19 +196,8 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
         store(r.KFactor[Pcc2], kFactor(amps2, orders));
 
         step = 9;
-        const detail::VoltageRows v = detail::voltageRows(m_store, slot);
-        store(v.volts1[0], s.Pcc1Volts / kSqrt3);
-        store(v.volts2[0], s.Pcc2Volts / kSqrt3);
-        v.volts3[0] = v.volts2[0];
-        v.pct1[0] = v.pct2[0] = v.pct3[0] = 100.0f;
-        const detail::SquaredSums sums =
-            detail::harmonicVoltages(amps1, amps2, v, s.SourceFrequency, t.Pcc1InductanceUh,
-                                     t.Pcc2InductanceUh, orders);
-        const double sum1 = sums.pcc1;
-        const double sum2 = sums.pcc2;
-        store(r.VoltageThdPct[Pcc1], sqrtChecked(sum1));
-        store(r.VoltageThdPct[Pcc2], sqrtChecked(sum2));
-        r.VoltageThdPct[Pcc3] = r.VoltageThdPct[Pcc2];
+        detail::voltageDistortion(m_store, slot, s, t, orders, detail::Pcc3OrderOne::CopyPcc2,
+                                  r.VoltageThdPct);
 
         step = 10;
         store(r.IscToIl[Pcc1], div(t.Pcc1ShortCircuitAmps, amps1[0]));
@@ -216,10 +205,7 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
         r.IscToIl[Pcc3] = r.IscToIl[Pcc2];
 
         step = 11;
-        m_systemVerdicts = EvaluateCompliance(
-            {r.IscToIl[Pcc1], r.CurrentThdPct[Pcc1], r.VoltageThdPct[Pcc1], &pct1, &weighted1},
-            {r.IscToIl[Pcc2], r.CurrentThdPct[Pcc2], r.VoltageThdPct[Pcc2], &pct2, &weighted2},
-            m_options.voltageLimits);
+        m_systemVerdicts = detail::slotCompliance(m_store, slot, r, m_options.voltageLimits);
     }
 
     step = 12;

@@ -121,14 +121,16 @@ void Wizard::setHooks(WizardHooks hooks) {
     m_hooks = std::move(hooks);
     // An output the program cannot produce is offered greyed rather than silently ignored.
     FormModel& form = m_workspace.form;
-    const std::pair<const char*, bool> outputs[] = {{"PrintProject", bool(m_hooks.printProject)},
-                                                    {"PreviewReport", bool(m_hooks.previewReport)},
-                                                    {"PrintReport", bool(m_hooks.printReport)},
-                                                    {"ExportButton", bool(m_hooks.exportReport)},
-                                                    {"ExportSelection", bool(m_hooks.exportReport)},
-                                                    {"EmailButton", bool(m_hooks.emailReport)},
-                                                    {"EditReportButton", bool(m_hooks.editReport)},
-                                                    {"btnPrintPage", bool(m_hooks.printChartPage)}};
+    const WizardHooks::Report& report = m_hooks.report;
+    const std::pair<const char*, bool> outputs[] = {
+        {"PrintProject", bool(report.printProject)},
+        {"PreviewReport", bool(report.preview)},
+        {"PrintReport", bool(report.print)},
+        {"ExportButton", bool(report.exportFile)},
+        {"ExportSelection", bool(report.exportFile)},
+        {"EmailButton", bool(report.email)},
+        {"EditReportButton", bool(report.editLayout)},
+        {"btnPrintPage", bool(m_hooks.charts.printPage)}};
     for (const auto& [name, available] : outputs)
         form.setEnabled(QString::fromLatin1(name), available);
     m_workspace.inputs.setHooks({[this] { refresh(); }, [this] { storeAndRecalculate(); }});
@@ -155,10 +157,7 @@ void Wizard::afterMove() {
 }
 
 void Wizard::refresh() {
-    if (m_hooks.refreshResults)
-        m_hooks.refreshResults();
-    else
-        call(m_workspace.project.refreshResults);
+    call(m_workspace.project.refreshResults);
 }
 
 void Wizard::recomputeTransformer() {
@@ -212,12 +211,12 @@ void Wizard::FormShow(bool projectReopened) {
     setStep(WizardStep::Customer);
     set_fields(0, m_workspace.parameters, form);
 
-    call(m_hooks.buildSystemsTree);
+    call(m_hooks.systems.buildTree);
     form.setSelection(QStringLiteral("ShowIntro"), options.ShowIntroScreen ? 1 : 0);
 
     if (!options.ShowIntroScreen || projectReopened) {
         showPages(true);
-        call(m_hooks.focusProjectName);
+        call(m_hooks.window.focusProjectName);
     } else {
         showPages(false);
     }
@@ -230,7 +229,7 @@ void Wizard::FormShow(bool projectReopened) {
 
     const int current = m_workspace.project.CurrentSystemIndex;
     if (m_workspace.systems.isValid(current))
-        call(m_hooks.selectSystem, current);
+        call(m_hooks.systems.select, current);
     SupplyLockTick();
     WizardReady = true;
 }
@@ -238,7 +237,7 @@ void Wizard::FormShow(bool projectReopened) {
 void Wizard::Close() {
     recomputeTransformer();
     FormClose();
-    call(m_hooks.hideWindow);
+    call(m_hooks.window.hide);
 }
 
 void Wizard::FormClose() {
@@ -380,7 +379,7 @@ void Wizard::SystemCalculationClick() {
     project.Transfer_Record_To_System(current);
     set_fields(0, m_workspace.parameters, m_workspace.form);
     m_workspace.engine.Calculate_Single_System(m_workspace.systems, current);
-    call(m_hooks.showSystemCharts, current);
+    call(m_hooks.charts.showSystem, current);
     setStep(WizardStep::Systems);
     afterMove();
 }
@@ -389,7 +388,7 @@ void Wizard::HarmonicGraphsClick() {
     if (askToAddSystem(false))
         return;
     FormModel& form = m_workspace.form;
-    call(m_hooks.showTotalSystemCharts);
+    call(m_hooks.charts.showTotalSystem);
     // The first visible tab: "Irms (PCC1)", or "Irms (PCC2)" when PCC1 is not specified.
     form.setSelection(QStringLiteral("pgcGraphs"), m_workspace.options.SpecifyPcc1 ? 0 : 2);
     form.setVisible(kPageControl, false);
@@ -416,7 +415,7 @@ void Wizard::storeAndRecalculate() {
     if (SystemPageEdited)
         m_workspace.project.Update_Record_System(current);
     m_workspace.engine.Calculate_Single_System(m_workspace.systems, current);
-    call(m_hooks.showSystemCharts, current);
+    call(m_hooks.charts.showSystem, current);
 }
 
 void Wizard::AppTypeChange() {
@@ -539,13 +538,13 @@ void Wizard::click(const QString& name) {
         Close();
     } else if (name == u"btnStartProject") {
         showPages(true);
-        call(m_hooks.focusProjectName);
+        call(m_hooks.window.focusProjectName);
     } else if (name == u"btnHelp" || name == u"btnIntroHelp") {
-        call(m_hooks.showHelp);
+        call(m_hooks.tools.showHelp);
     } else if (name == u"btnCalculator") {
-        call(m_hooks.startCalculator);
+        call(m_hooks.tools.startCalculator);
     } else if (name == u"ReportSetup") {
-        call(m_hooks.editContactInformation);
+        call(m_hooks.tools.editContactInformation);
         TabChanged(static_cast<int>(step()));
         form.setSelection(QStringLiteral("PCC1_ENABLE"), m_workspace.options.SpecifyPcc1 ? 1 : 0);
         applySpecifyPcc1();
@@ -561,22 +560,22 @@ void Wizard::click(const QString& name) {
     } else if (name == u"EditSystem") {
         EditSelectedSystem(false);
     } else if (name == u"RemoveSystem") {
-        call(m_hooks.removeCurrentSystem);
+        call(m_hooks.systems.removeCurrent);
         refresh();
     } else if (name == u"PrintProject") {
         setStep(WizardStep::Report);
         afterMove();
-        call(m_hooks.printProject);
+        call(m_hooks.report.printProject);
     } else if (name == u"bibAddSystem") {
         ReturnToEstimation = false;
-        call(m_hooks.addSystemToList);
+        call(m_hooks.systems.add);
         refresh();
         ShowSystemsOverview();
     } else if (name == u"BitBtn2") {
         // A page the user did not change is not stored: storing it would round the
         // system's power to the page's decimals.
         if (SystemPageEdited)
-            call(m_hooks.updateSelectedSystem, m_workspace.project.CurrentSystemIndex);
+            call(m_hooks.systems.update, m_workspace.project.CurrentSystemIndex);
         ReturnToEstimation = false;
         refresh();
         ShowSystemsOverview();
@@ -588,7 +587,7 @@ void Wizard::click(const QString& name) {
             afterMove();
         }
     } else if (name == u"chkVoltage") {
-        call(m_hooks.showMiniChart);
+        call(m_hooks.charts.showMini);
     } else if (name == u"btnStep5SystemCalculation") {
         SystemCalculationClick();
     } else if (name == u"btnStep5EditSystem") {
@@ -598,25 +597,25 @@ void Wizard::click(const QString& name) {
     } else if (name == u"btnHarmonicGraphs") {
         HarmonicGraphsClick();
     } else if (name == u"btnViewLimits") {
-        call(m_hooks.viewLimits);
+        call(m_hooks.tools.viewLimits);
     } else if (name == u"btnGraphGoBack") {
         GraphGoBackClick();
     } else if (name == u"btnPrintPage") {
-        call(m_hooks.printChartPage);
+        call(m_hooks.charts.printPage);
     } else if (name == u"PreviewReport") {
-        call(m_hooks.previewReport);
+        call(m_hooks.report.preview);
     } else if (name == u"PrintReport") {
-        call(m_hooks.printReport);
+        call(m_hooks.report.print);
     } else if (name == u"ExportButton") {
-        call(m_hooks.exportReport);
+        call(m_hooks.report.exportFile);
     } else if (name == u"EmailButton") {
-        call(m_hooks.emailReport);
+        call(m_hooks.report.email);
     } else if (name == u"EditReportButton") {
-        call(m_hooks.editReport);
+        call(m_hooks.report.editLayout);
     } else if (name == u"btnSave") {
-        call(m_hooks.saveProject);
+        call(m_hooks.file.save);
     } else if (name == u"btnSaveAs") {
-        call(m_hooks.saveProjectAs);
+        call(m_hooks.file.saveAs);
     } else if (name == u"PAGE_R1" || name == u"PAGE_R2" || name == u"PAGE_R2B" ||
                name == u"PAGE_R2C" || chartPageGraphs().contains(name)) {
         runReportRule(name);
@@ -627,7 +626,7 @@ void Wizard::userChanged(const QString& name) {
     if (systemPageFields().contains(name))
         SystemPageEdited = true;
     if (name == u"ProjectName") {
-        call(m_hooks.updateStatusBar);
+        call(m_hooks.window.updateStatusBar);
     } else if (name == u"AppType") {
         AppTypeChange();
     } else if (name == u"KVA_ISC") {
@@ -635,7 +634,7 @@ void Wizard::userChanged(const QString& name) {
     } else if (name == u"cboDefinedSystems") {
         const int id = m_workspace.form.selection(name);
         if (m_workspace.systems.isValid(id))
-            call(m_hooks.selectSystem, id);
+            call(m_hooks.systems.select, id);
     }
 }
 
@@ -668,7 +667,7 @@ void Wizard::fieldExited(const QString& name) {
     } else if (kPreExisting.contains(name)) {
         inputs.A114Exit(name);
     } else if (name == u"ProjectName") {
-        call(m_hooks.refreshRootTitle);
+        call(m_hooks.systems.refreshRootTitle);
     }
 }
 

@@ -15,36 +15,59 @@ class MessageSink;
 class TReg;
 class Workspace;
 
-// What the wizard asks of its window and of the other parts of the program. An empty
-// function does nothing.
+// What the wizard asks of its window and of the other parts of the program, grouped by
+// concern. An empty function does nothing. Recomputing the estimate is not among them: the
+// wizard runs the project's refreshResults, which the window sets.
 struct WizardHooks {
-    // Recompute and redisplay everything; when empty, the project's refreshResults runs.
-    std::function<void()> refreshResults;
-    std::function<void()> buildSystemsTree;         // rebuild the systems tree, fully expanded
-    std::function<void()> addSystemToList;          // "&Add System" on the system page
-    std::function<void(int)> updateSelectedSystem;  // "&Update System" for system n
-    std::function<void()> removeCurrentSystem;
-    std::function<void(int)> selectSystem;  // select system n's node (and show it)
-    std::function<void()> refreshRootTitle;
-    std::function<void(int)> showSystemCharts;    // the charts of system n
-    std::function<void()> showTotalSystemCharts;  // the charts of the whole project
-    std::function<void()> printChartPage;         // the chart of the open chart tab
-    std::function<void()> showMiniChart;          // the system page's voltage or current chart
-    std::function<void()> showHelp;               // help topic HLP_CONTENTS
-    std::function<void()> startCalculator;
-    std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal
-    std::function<void()> viewLimits;              // IEEE Information, modal
-    std::function<void()> printProject;
-    std::function<void()> previewReport;
-    std::function<void()> printReport;
-    std::function<void()> exportReport;
-    std::function<void()> emailReport;
-    std::function<void()> editReport;
-    std::function<void()> saveProject;
-    std::function<void()> saveProjectAs;
-    std::function<void()> hideWindow;  // the window hides itself
-    std::function<void()> updateStatusBar;
-    std::function<void()> focusProjectName;
+    // The systems tree of step 3.
+    struct SystemsList {
+        std::function<void()> buildTree;         // rebuild the tree, fully expanded
+        std::function<void()> add;               // "&Add System" on the system page
+        std::function<void(int)> update;         // "&Update System" for system n
+        std::function<void()> removeCurrent;     // "&Remove System"
+        std::function<void(int)> select;         // select system n's node (and show it)
+        std::function<void()> refreshRootTitle;  // the project's name changed
+    };
+    struct Charts {
+        std::function<void(int)> showSystem;    // the charts of system n
+        std::function<void()> showTotalSystem;  // the charts of the whole project
+        std::function<void()> showMini;         // the system page's voltage or current chart
+        std::function<void()> printPage;        // the chart of the open chart tab
+    };
+    // The report's outputs. Until the report is built the window sets only editLayout and
+    // leaves the others empty on purpose: setHooks greys the control of every empty output
+    // (and "&Print Page" while printPage is empty), so the user sees it is unavailable
+    // instead of clicking a button that does nothing.
+    struct Report {
+        std::function<void()> printProject;  // "Print Project" on step 3
+        std::function<void()> preview;
+        std::function<void()> print;
+        std::function<void()> exportFile;  // in the format chosen in "ExportSelection"
+        std::function<void()> email;
+        std::function<void()> editLayout;  // "&Edit Report"
+    };
+    struct File {
+        std::function<void()> save;
+        std::function<void()> saveAs;
+    };
+    struct HelpAndTools {
+        std::function<void()> showHelp;  // help topic HLP_CONTENTS
+        std::function<void()> startCalculator;
+        std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal
+        std::function<void()> viewLimits;              // IEEE Information, modal
+    };
+    struct Window {
+        std::function<void()> hide;  // the wizard's window hides itself
+        std::function<void()> focusProjectName;
+        std::function<void()> updateStatusBar;  // the main window shows the project's name
+    };
+
+    SystemsList systems;
+    Charts charts;
+    Report report;
+    File file;
+    HelpAndTools tools;
+    Window window;
 };
 
 // The steps in page order; the value is the index of the step's tab.

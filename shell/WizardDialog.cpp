@@ -45,35 +45,36 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     m_binder->setKeyFilter(&project::Wizard::keyAccepted);
 
     project::WizardHooks hooks;
-    hooks.refreshResults = [this] { refreshResults(); };
-    hooks.buildSystemsTree = [this] { m_systems->BuildSystemsTree(); };
-    hooks.addSystemToList = [this] { m_systems->AddSystem(); };
-    hooks.updateSelectedSystem = [this](int n) { m_systems->UpdateSystem(n); };
-    hooks.removeCurrentSystem = [this] { m_systems->RemoveSystem(); };
-    hooks.selectSystem = [this](int n) { m_systems->SelectSystem(n); };
-    hooks.refreshRootTitle = [this] { m_systems->RefreshRootTitle(); };
-    hooks.showSystemCharts = [this](int n) { m_display->ShowSystemCharts(n); };
-    hooks.showTotalSystemCharts = [this] { m_display->ShowTotalSystemCharts(); };
-    hooks.showMiniChart = [this] { m_display->ShowMiniChart(); };
-    hooks.printChartPage = [this] { printChartPage(); };
-    hooks.showHelp = m_services.showHelp;
-    hooks.startCalculator = m_services.startCalculator;
-    hooks.editContactInformation = [this] {
+    hooks.systems.buildTree = [this] { m_systems->BuildSystemsTree(); };
+    hooks.systems.add = [this] { m_systems->AddSystem(); };
+    hooks.systems.update = [this](int n) { m_systems->UpdateSystem(n); };
+    hooks.systems.removeCurrent = [this] { m_systems->RemoveSystem(); };
+    hooks.systems.select = [this](int n) { m_systems->SelectSystem(n); };
+    hooks.systems.refreshRootTitle = [this] { m_systems->RefreshRootTitle(); };
+    hooks.charts.showSystem = [this](int n) { m_display->ShowSystemCharts(n); };
+    hooks.charts.showTotalSystem = [this] { m_display->ShowTotalSystemCharts(); };
+    hooks.charts.showMini = [this] { m_display->ShowMiniChart(); };
+    hooks.charts.printPage = [this] { printChartPage(); };
+    hooks.tools.showHelp = m_services.showHelp;
+    hooks.tools.startCalculator = m_services.startCalculator;
+    hooks.tools.editContactInformation = [this] {
         if (m_services.editContactInformation)
             m_services.editContactInformation();
         m_display->ShowAllValues();
     };
-    hooks.viewLimits = m_services.viewLimits;
-    hooks.editReport = hooks.editContactInformation;
-    hooks.saveProject = m_services.saveProject;
-    hooks.saveProjectAs = m_services.saveProjectAs;
-    hooks.updateStatusBar = m_services.updateStatusBar;
+    hooks.tools.viewLimits = m_services.viewLimits;
+    // The report's layout is the contact information it is prepared with. Its outputs stay
+    // unset, and so greyed, until the report exists.
+    hooks.report.editLayout = hooks.tools.editContactInformation;
+    hooks.file.save = m_services.saveProject;
+    hooks.file.saveAs = m_services.saveProjectAs;
     // The dialog's own reject() hides the window (and ends a modal exec).
-    hooks.hideWindow = [this] { QDialog::reject(); };
-    hooks.focusProjectName = [this] {
+    hooks.window.hide = [this] { QDialog::reject(); };
+    hooks.window.focusProjectName = [this] {
         if (auto* field = findChild<QLineEdit*>(QStringLiteral("ProjectName")))
             field->setFocus(Qt::OtherFocusReason);
     };
+    hooks.window.updateStatusBar = m_services.updateStatusBar;
     m_controller->setHooks(std::move(hooks));
     workspace.project.refreshResults = [this] { refreshResults(); };
 

@@ -1,6 +1,7 @@
 // The widget tree of the estimation wizard: the introduction panel, the five step pages,
 // the button bar, the problem line and the chart panel, every control carrying the object
 // name the form model keys it by. Only the shape: the binder fills it, the controller acts.
+// The step pages are built in shell/wizard/, one file each.
 #pragma once
 
 class QComboBox;

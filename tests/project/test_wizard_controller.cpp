@@ -1,9 +1,11 @@
 // The wizard without its window: moving between the steps, showing and closing (the intro
 // panel, the stored settings), the step-2 switches, the supply lock, the step-5 report
 // choices, the system page commands, the key filters and the overload blinker.
+#include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "project/Messages.h"
@@ -79,6 +81,8 @@ class WizardControllerTest : public QObject {
     void reportChoicesReadOnShow();
     void reportRules_data();
     void reportRules();
+    void outputsFollowTheirHooks_data();
+    void outputsFollowTheirHooks();
     void pcc1Switch_data();
     void pcc1Switch();
     void transformerModeStoredOnClose();
@@ -128,21 +132,21 @@ void WizardControllerTest::init() {
     auto recordN = [this](const char* name) {
         return [this, name](int n) { m_calls << QStringLiteral("%1(%2)").arg(name).arg(n); };
     };
-    WizardHooks hooks;
-    hooks.refreshResults = [this] {
+    m_workspace->project.refreshResults = [this] {
         m_calls << QStringLiteral("refreshResults");
         RefreshEstimate(m_workspace->project, m_workspace->engine);
     };
-    hooks.buildSystemsTree = record("buildSystemsTree");
-    hooks.addSystemToList = record("addSystemToList");
-    hooks.updateSelectedSystem = recordN("updateSelectedSystem");
-    hooks.selectSystem = recordN("selectSystem");
-    hooks.showSystemCharts = recordN("showSystemCharts");
-    hooks.showTotalSystemCharts = record("showTotalSystemCharts");
-    hooks.refreshRootTitle = record("refreshRootTitle");
-    hooks.hideWindow = record("hideWindow");
-    hooks.updateStatusBar = record("updateStatusBar");
-    hooks.focusProjectName = record("focusProjectName");
+    WizardHooks hooks;
+    hooks.systems.buildTree = record("systems.buildTree");
+    hooks.systems.add = record("systems.add");
+    hooks.systems.update = recordN("systems.update");
+    hooks.systems.select = recordN("systems.select");
+    hooks.systems.refreshRootTitle = record("systems.refreshRootTitle");
+    hooks.charts.showSystem = recordN("charts.showSystem");
+    hooks.charts.showTotalSystem = record("charts.showTotalSystem");
+    hooks.window.hide = record("window.hide");
+    hooks.window.focusProjectName = record("window.focusProjectName");
+    hooks.window.updateStatusBar = record("window.updateStatusBar");
     m_wizard->setHooks(std::move(hooks));
     m_wizard->FormCreate();
 }
@@ -220,7 +224,7 @@ void WizardControllerTest::navigation() {
     QCOMPARE(static_cast<int>(m_wizard->step()), step);
     QCOMPARE(form().isVisible(QStringLiteral("btnContinue")), continueShown);
     QCOMPARE(form().isVisible(QStringLiteral("btnClose")), closeShown);
-    QCOMPARE(m_calls.contains(QStringLiteral("hideWindow")), hidden);
+    QCOMPARE(m_calls.contains(QStringLiteral("window.hide")), hidden);
     // Every move refreshes the estimate; closing from the intro panel does not.
     QCOMPARE(m_calls.contains(QStringLiteral("refreshResults")),
              clicks.contains(c) || clicks.contains(b));
@@ -289,7 +293,7 @@ void WizardControllerTest::introPanel() {
     QCOMPARE(form().selection(QStringLiteral("ShowIntro")), showIntro ? 1 : 0);
     QCOMPARE(form().isVisible(QStringLiteral("pnlIntro")), introShown);
     QCOMPARE(form().isVisible(QStringLiteral("PageControl")), !introShown);
-    QCOMPARE(m_calls.contains(QStringLiteral("focusProjectName")), !introShown);
+    QCOMPARE(m_calls.contains(QStringLiteral("window.focusProjectName")), !introShown);
     QCOMPARE(static_cast<int>(m_wizard->step()), 0);
 
     m_wizard->click(QStringLiteral("btnStartProject"));
@@ -327,7 +331,7 @@ void WizardControllerTest::settingsStoredOnClose() {
     QVERIFY(form().isVisible(QStringLiteral("pnlButtons")));
     QVERIFY(!form().isVisible(QStringLiteral("pnlGraphs")));
     QCOMPARE(form().selection(QStringLiteral("AppType")), 0);
-    QCOMPARE(m_calls.count(QStringLiteral("hideWindow")), 1);
+    QCOMPARE(m_calls.count(QStringLiteral("window.hide")), 1);
 }
 
 void WizardControllerTest::reportChoicesReadOnShow_data() {
@@ -448,6 +452,62 @@ void WizardControllerTest::reportRules() {
         QVERIFY(form().isEnabled(QStringLiteral("PAGE_R2B")));
         QVERIFY(form().isEnabled(QStringLiteral("G6")));
     }
+}
+
+void WizardControllerTest::outputsFollowTheirHooks_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hook");
+    QTest::addColumn<bool>("clickRunsIt");
+
+    QTest::newRow("print project") << "PrintProject"
+                                   << "report.printProject" << true;
+    QTest::newRow("preview") << "PreviewReport"
+                             << "report.preview" << true;
+    QTest::newRow("print") << "PrintReport"
+                           << "report.print" << true;
+    QTest::newRow("export") << "ExportButton"
+                            << "report.exportFile" << true;
+    QTest::newRow("export format") << "ExportSelection"
+                                   << "report.exportFile" << false;
+    QTest::newRow("e-mail") << "EmailButton"
+                            << "report.email" << true;
+    QTest::newRow("edit report") << "EditReportButton"
+                                 << "report.editLayout" << true;
+    QTest::newRow("print chart page") << "btnPrintPage"
+                                      << "charts.printPage" << true;
+}
+
+// An output the program cannot produce is greyed; given its hook it is enabled and runs it.
+void WizardControllerTest::outputsFollowTheirHooks() {
+    QFETCH(QString, control);
+    QFETCH(QString, hook);
+    QFETCH(bool, clickRunsIt);
+
+    QVERIFY(!form().isEnabled(control));
+
+    WizardHooks hooks;
+    const QHash<QString, std::function<void()>*> outputs = {
+        {QStringLiteral("report.printProject"), &hooks.report.printProject},
+        {QStringLiteral("report.preview"), &hooks.report.preview},
+        {QStringLiteral("report.print"), &hooks.report.print},
+        {QStringLiteral("report.exportFile"), &hooks.report.exportFile},
+        {QStringLiteral("report.email"), &hooks.report.email},
+        {QStringLiteral("report.editLayout"), &hooks.report.editLayout},
+        {QStringLiteral("charts.printPage"), &hooks.charts.printPage}};
+    std::function<void()>* const chosen = outputs.value(hook);
+    QVERIFY(chosen != nullptr);
+    for (auto it = outputs.begin(); it != outputs.end(); ++it) {
+        *it.value() = [this, name = it.key()] { m_calls << name; };
+    }
+    m_wizard->setHooks(hooks);
+    QVERIFY(form().isEnabled(control));
+    m_calls.clear();
+    m_wizard->click(control);
+    QCOMPARE(m_calls, clickRunsIt ? QStringList{hook} : QStringList{});
+
+    *chosen = {};
+    m_wizard->setHooks(hooks);
+    QVERIFY(!form().isEnabled(control));
 }
 
 // --- step 2 ---
@@ -646,7 +706,7 @@ void WizardControllerTest::editSelectedSystem() {
         QCOMPARE(form().text(QStringLiteral("A109")), QStringLiteral("250.0"));
         QCOMPARE(form().selection(QStringLiteral("AppType")), 10);
         QCOMPARE(form().selection(QStringLiteral("OneLineDiagram")), 10);
-        QVERIFY(m_calls.contains(QStringLiteral("showSystemCharts(2)")));
+        QVERIFY(m_calls.contains(QStringLiteral("charts.showSystem(2)")));
     }
 
     // "&Go Back" of the page returns to step 4, once.
@@ -669,7 +729,7 @@ void WizardControllerTest::editFromStep4ThenUpdate() {
     // An update without a change stores nothing and goes back to the overview.
     m_calls.clear();
     m_wizard->click(QStringLiteral("BitBtn2"));
-    QVERIFY(!m_calls.contains(QStringLiteral("updateSelectedSystem(2)")));
+    QVERIFY(!m_calls.contains(QStringLiteral("systems.update(2)")));
     QVERIFY(form().isVisible(QStringLiteral("pnlOverview")));
     QVERIFY(!m_wizard->ReturnToEstimation);
 
@@ -685,7 +745,7 @@ void WizardControllerTest::editFromStep4ThenUpdate() {
     form().setText(QStringLiteral("A110"), QStringLiteral("3"));
     m_wizard->userChanged(QStringLiteral("A110"));
     m_wizard->click(QStringLiteral("BitBtn2"));
-    QVERIFY(m_calls.contains(QStringLiteral("updateSelectedSystem(2)")));
+    QVERIFY(m_calls.contains(QStringLiteral("systems.update(2)")));
 }
 
 void WizardControllerTest::systemCalculation_data() {
@@ -717,7 +777,7 @@ void WizardControllerTest::systemCalculation() {
 
     QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(static_cast<int>(m_wizard->step()), step);
-    QCOMPARE(m_calls.contains(QStringLiteral("showSystemCharts(1)")), message.isEmpty());
+    QCOMPARE(m_calls.contains(QStringLiteral("charts.showSystem(1)")), message.isEmpty());
     if (message.isEmpty())
         QVERIFY(m_workspace->engine.systemResults().LineAmps > 0.0f);
 }
@@ -756,7 +816,7 @@ void WizardControllerTest::pageExitStoresOnlyTheEditedSystem() {
     QCOMPARE(m_workspace->systems.slot(1).MotorEfficiency, efficiency);
     QCOMPARE(form().text(QStringLiteral("A114")), QStringLiteral("3.0"));
     QVERIFY(m_calls.contains(QStringLiteral("refreshResults")));
-    QCOMPARE(m_calls.contains(QStringLiteral("showSystemCharts(1)")), editing);
+    QCOMPARE(m_calls.contains(QStringLiteral("charts.showSystem(1)")), editing);
 }
 
 // --- overload blinker ---

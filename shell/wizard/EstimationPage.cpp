@@ -1,0 +1,127 @@
+// Step 4 of the wizard: the pre-existing system, the totals of the project, the supply and
+// the defined systems.
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/wizard/WizardSteps.h"
+#include "shell/wizard/WizardWidgets.h"
+
+namespace quorvane::shell::wizard {
+
+QWidget* buildEstimationPage() {
+    QWidget* step = page("tsStep4");
+    QWidget* content = scrollingPage(step);
+    auto* layout = new QVBoxLayout(content);
+
+    auto* title = new QHBoxLayout;
+    QLabel* caption = heading(content, "Harmonics Estimation");
+    QFont large = caption->font();
+    large.setPointSizeF(large.pointSizeF() * 1.3);
+    caption->setFont(large);
+    title->addWidget(caption);
+    QLabel* projectName = heading(content, "", "lblStep5ProjectIdentificationValue");
+    projectName->setFont(large);
+    title->addWidget(projectName, 1);
+    layout->addLayout(title);
+
+    QGroupBox* existing = group(content, "Pre-existing System");
+    auto* existingLayout = new QHBoxLayout(existing);
+    struct Field {
+        const char* name;
+        const char* caption;
+        const char* unit;
+    };
+    const Field fields[] = {
+        {"A116", "I rms:", "A"}, {"A114", "V THD:", "%"}, {"A115", "I THD:", "%"}};
+    for (const Field& field : fields) {
+        QLineEdit* input = edit(existing, field.name, 6);
+        QLabel* fieldCaption = label(existing, field.caption);
+        fieldCaption->setBuddy(input);
+        existingLayout->addWidget(fieldCaption);
+        existingLayout->addWidget(input);
+        existingLayout->addWidget(label(existing, field.unit));
+        existingLayout->addSpacing(16);
+    }
+    existingLayout->addStretch(1);
+    layout->addWidget(existing);
+
+    auto* notePanel = new QFrame(content);
+    setName(notePanel, "pnlStep5Note");
+    notePanel->setFrameShape(QFrame::StyledPanel);
+    auto* noteLayout = new QVBoxLayout(notePanel);
+    noteLayout->addWidget(note(notePanel,
+                               "Note: Total system and IEEE 519 compliance calculation includes "
+                               "pre-existing system defined above. Pre-existing system is not "
+                               "taken into account for IEC compliance."));
+    notePanel->setHidden(true);
+    layout->addWidget(notePanel);
+
+    QGroupBox* total = group(content, "Total System");
+    auto* totalLayout = new QVBoxLayout(total);
+    totalLayout->addWidget(
+        buildResultTables(total,
+                          {"shpStep5HideContributionPcc1",
+                           {"lblStep5AmpsFundamentalPcc1Value", "lblStep5AmpsFundamentalPcc2Value"},
+                           {"lblStep5AmpsHarmonicsPcc1Value", "lblStep5AmpsHarmonicsPcc2Value"},
+                           {"lblStep5IscLoadPcc1Value", "lblStep5IscLoadPcc2Value"},
+                           {"lblStep5VThdPcc1Value", "lblStep5VThdPcc2Value"},
+                           {"lblStep5ITddPcc1Value", "lblStep5ITddPcc2Value"},
+                           "shpStep5HideCompliancePcc1",
+                           {"lblStep5SpecialPcc1Value", "lblStep5SpecialPcc2Value"},
+                           {"lblStep5GeneralPcc1Value", "lblStep5GeneralPcc2Value"},
+                           {"lblStep5DedicatedPcc1Value", "lblStep5DedicatedPcc2Value"},
+                           "lblStep5ComplianceIec",
+                           {"lblStep5IecPcc1Value", "lblStep5IecPcc2Value"}},
+                          true));
+    layout->addWidget(total);
+
+    layout->addWidget(
+        buildSupply(content, {"lblStep5FrequencyValue",
+                              "lblStep5FrequencyUnits",
+                              {"lblStep5KvaPcc1Value", "lblStep5KvaPcc2Value"},
+                              {"lblStep5VoltagePcc1Value", "lblStep5VoltagePcc2Value"},
+                              {"lblStep5ZPcc1Value", "lblStep5ZPcc2Value"},
+                              {"lblStep5IscPcc1Value", "lblStep5IscPcc2Value"},
+                              "lblStep5LoadValue",
+                              "lblStep5LoadUnits",
+                              true}));
+
+    QGroupBox* systems = group(content, "Systems");
+    auto* systemsGrid = new QGridLayout(systems);
+    auto* defined = new QComboBox(systems);
+    setName(defined, "cboDefinedSystems");
+    setHint(defined, "Select individual system");
+    defined->setMinimumContentsLength(30);
+    defined->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QLabel* definedCaption = label(systems, "Defined Systems");
+    definedCaption->setBuddy(defined);
+    systemsGrid->addWidget(definedCaption, 0, 0);
+    systemsGrid->addWidget(defined, 0, 1, 1, 2);
+    systemsGrid->addWidget(button(systems, "btnStep5SystemCalculation", "&System Calculation",
+                                  "Show selected system calculation"),
+                           1, 1);
+    systemsGrid->addWidget(
+        button(systems, "btnStep5EditSystem", "&Edit System", "Edit/View selected system"), 1, 2);
+    systemsGrid->addWidget(button(systems, "btnHarmonicGraphs", "&Harmonic Graphs Total System"), 2,
+                           1);
+    systemsGrid->addWidget(button(systems, "btnViewLimits", "View Limits"), 2, 2);
+    systemsGrid->setColumnStretch(3, 1);
+    layout->addWidget(systems);
+
+    layout->addWidget(note(content,
+                           "NOTE: The results of this estimation may not represent the actual "
+                           "installed system due to insufficient system data and / or limits of "
+                           "the estimating software."));
+    layout->addStretch(1);
+    return step;
+}
+
+}  // namespace quorvane::shell::wizard

@@ -92,6 +92,7 @@ public:
                     InputHooks hooks = {});
 
     void setHooks(InputHooks hooks) { m_hooks = std::move(hooks); }
+    const InputHooks& hooks() const { return m_hooks; }
 
     // The common core on any bound field; true when the value had to be corrected.
     bool CheckRangeCore(const QString& field);

@@ -114,7 +114,13 @@ Wizard::Wizard(Workspace& workspace, TReg& settings, MessageSink& messages, QObj
             m_workspace.form.setSelection(QStringLiteral("OneLineDiagram"),
                                           m_workspace.form.selection(name));
     });
+    m_previousInputHooks = m_workspace.inputs.hooks();
     setHooks({});
+}
+
+Wizard::~Wizard() {
+    // The input checks outlive the wizard: they must not call back into it.
+    m_workspace.inputs.setHooks(std::move(m_previousInputHooks));
 }
 
 void Wizard::setHooks(WizardHooks hooks) {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "project/ParameterTable.h"
+
 namespace quorvane::project {
 
 class MessageSink;
@@ -80,6 +82,7 @@ class Wizard : public QObject {
     // The wizard works on the workspace's form and records; none of the three is owned
     // and all must outlive the wizard.
     Wizard(Workspace& workspace, TReg& settings, MessageSink& messages, QObject* parent = nullptr);
+    ~Wizard() override;
 
     void setHooks(WizardHooks hooks);
 
@@ -173,6 +176,8 @@ class Wizard : public QObject {
     MessageSink& m_messages;
     WizardHooks m_hooks;
     QTimer m_supplyLock;
+    // The input checks' hooks before the wizard took them over.
+    InputHooks m_previousInputHooks;
 };
 
 }  // namespace quorvane::project

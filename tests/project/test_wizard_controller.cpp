@@ -93,6 +93,7 @@ class WizardControllerTest : public QObject {
     void editSelectedSystem_data();
     void editSelectedSystem();
     void editFromStep4ThenUpdate();
+    void inputChecksOutliveTheWizard();
     void systemCalculation_data();
     void systemCalculation();
     void pageExitStoresOnlyTheEditedSystem_data();
@@ -715,6 +716,18 @@ void WizardControllerTest::editSelectedSystem() {
     QVERIFY(!m_wizard->ReturnToEstimation);
     QVERIFY(form().isVisible(QStringLiteral("pnlOverview")));
     QVERIFY(form().isVisible(QStringLiteral("pnlButtons")));
+}
+
+// Once the wizard is gone, leaving a field refreshes what the project refreshes and
+// calls nothing of the wizard.
+void WizardControllerTest::inputChecksOutliveTheWizard() {
+    int refreshes = 0;
+    m_workspace->project.refreshResults = [&refreshes] { ++refreshes; };
+    m_wizard.reset();
+
+    form().setText(QStringLiteral("A101"), QStringLiteral("20"));
+    m_workspace->inputs.CheckRange(QStringLiteral("A101"));
+    QCOMPARE(refreshes, 1);
 }
 
 void WizardControllerTest::editFromStep4ThenUpdate() {

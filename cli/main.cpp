@@ -155,12 +155,9 @@ int main(int argc, char* argv[]) {
     if (!estimate)
         return kExitOk;
 
-    // As the Open command: transfer into the wizard's fields, a multi-system project,
-    // system 1 on the system page; then the refresh of a wizard being shown.
-    w.project.TransferLoadedProject();
-    w.project.ProjectType = 1;
-    w.project.Transfer_Record_To_System(1);
-    project::set_fields(0, w.parameters, w.form);
+    // As the Open command, system 1 on the system page (the file's unit is taken for this
+    // run only, the settings keep theirs); then the refresh of a wizard being shown.
+    project::AdoptLoadedProject(w, nullptr, project::OpenedSystemPage::FirstSystem);
     // The wizard's own refresh; its error box goes to standard error below, once.
     class Silent : public project::MessageSink {
       public:

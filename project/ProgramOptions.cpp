@@ -74,4 +74,10 @@ void SaveProgramOptions(TReg& settings, ProgramOptions& options, const VoltageLi
     settings.WriteBoolean(program, QStringLiteral("PS"), options.UseKilowatts);
 }
 
+void AdoptPowerUnit(ProgramOptions& options, bool useKilowatts, TReg* settings) {
+    options.UseKilowatts = useKilowatts;
+    if (settings)
+        settings->WriteBoolean(QStringLiteral("PROGRAM"), QStringLiteral("PS"), useKilowatts);
+}
+
 }  // namespace quorvane::project

@@ -50,4 +50,8 @@ struct VoltageLimitTexts {
 // default. Writes that fail are skipped, as every write of the store.
 void SaveProgramOptions(TReg& settings, ProgramOptions& options, const VoltageLimitTexts& limits);
 
+// An opened project file's power unit becomes the program's: UseKilowatts, and stored as
+// "PROGRAM" / "PS" when a store is given.
+void AdoptPowerUnit(ProgramOptions& options, bool useKilowatts, TReg* settings);
+
 }  // namespace quorvane::project

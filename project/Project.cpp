@@ -10,6 +10,7 @@
 #include "project/ProjectFile.h"
 #include "project/SingleByteText.h"
 #include "project/UnitConversion.h"
+#include "project/Workspace.h"
 
 namespace quorvane::project {
 
@@ -18,21 +19,16 @@ using namespace TsyUnitConversion;
 
 namespace {
 
-// The step-1 fields whose change marks the project as modified.
-const std::array<QString, 13>& customerFields() {
-    static const std::array<QString, 13> kFields = {
-        QStringLiteral("ProjectName"), QStringLiteral("ContactFor"),  QStringLiteral("Companyfor"),
-        QStringLiteral("Titlefor"),    QStringLiteral("AddressFor"),  QStringLiteral("CityFor"),
-        QStringLiteral("StateFor"),    QStringLiteral("ZipFor"),      QStringLiteral("CountryFor"),
-        QStringLiteral("AreaCodeFor"), QStringLiteral("TelFor"),      QStringLiteral("FaxFor"),
-        QStringLiteral("EmailFor")};
-    return kFields;
-}
-
 template <std::size_t N>
 QString fieldText(const BoundedText<N>& text) {
     return fromCp1252(text.str());
 }
+
+QString controlOf(const ProjectTextField& field) {
+    return QString::fromLatin1(field.control);
+}
+
+const QString kTransformerSpecList = QStringLiteral("KVA_ISC");
 
 // Whole number, halves to the even number.
 double roundHalfEven(double value) { return std::nearbyint(value); }
@@ -46,7 +42,7 @@ const std::array<int, engine::kApplicationTypeCount>& AppTypeListOrder() {
 }
 
 Project::Project(FormModel& form, ParameterTable& parameters, ParameterInputs& inputs,
-                 engine::SystemTable& systems, ProgramOptions& options, QObject* parent)
+                 engine::SystemTable& systems, const ProgramOptions& options, QObject* parent)
     : QObject(parent), UseKilowatts(options.UseKilowatts), SpecifyPcc1(options.SpecifyPcc1),
       m_form(form), m_parameters(parameters), m_inputs(inputs),
       m_systems(systems) {
@@ -82,45 +78,16 @@ QString Project::ProjectTitle() const {
 }
 
 void Project::CollectProjectInfo() {
-    ProjectRecord& p = CurrentProject;
-    auto take = [this](auto& target, const char* field) {
-        target = toRecordText(m_form.text(QString::fromLatin1(field)));
-    };
-    take(p.ProjectName, "ProjectName");
-    take(p.Contact, "ContactFor");
-    take(p.Company, "Companyfor");
-    take(p.Title, "Titlefor");
-    take(p.Address, "AddressFor");
-    take(p.City, "CityFor");
-    take(p.State, "StateFor");
-    take(p.Zip, "ZipFor");
-    take(p.Country, "CountryFor");
-    take(p.TelArea, "AreaCodeFor");
-    take(p.TelNumber, "TelFor");
-    take(p.FaxNumber, "FaxFor");
-    take(p.Email, "EmailFor");
-    take(p.UtilityName, "UtilityName");
+    for (const ProjectTextField& field : kProjectTextFields)
+        field.set(CurrentProject, toRecordText(m_form.text(controlOf(field))));
     m_form.setText(QStringLiteral("NotesDummy"), m_form.text(QStringLiteral("Notes")));
 }
 
 void Project::TransferLoadedProject() {
     const ProjectRecord& p = LoadedProject;
-    m_form.setText(QStringLiteral("ProjectName"), fieldText(p.ProjectName));
-    m_form.setText(QStringLiteral("ContactFor"), fieldText(p.Contact));
-    m_form.setText(QStringLiteral("Companyfor"), fieldText(p.Company));
-    m_form.setText(QStringLiteral("Titlefor"), fieldText(p.Title));
-    m_form.setText(QStringLiteral("AddressFor"), fieldText(p.Address));
-    m_form.setText(QStringLiteral("CityFor"), fieldText(p.City));
-    m_form.setText(QStringLiteral("StateFor"), fieldText(p.State));
-    m_form.setText(QStringLiteral("ZipFor"), fieldText(p.Zip));
-    m_form.setText(QStringLiteral("CountryFor"), fieldText(p.Country));
-    m_form.setText(QStringLiteral("AreaCodeFor"), fieldText(p.TelArea));
-    m_form.setText(QStringLiteral("TelFor"), fieldText(p.TelNumber));
-    m_form.setText(QStringLiteral("FaxFor"), fieldText(p.FaxNumber));
-    m_form.setText(QStringLiteral("EmailFor"), fieldText(p.Email));
-
+    for (const ProjectTextField& field : kProjectTextFields)
+        m_form.setText(controlOf(field), fromCp1252(field.get(p)));
     ProjectType = p.StoredProjectType;
-    m_form.setText(QStringLiteral("UtilityName"), fieldText(p.UtilityName));
 
     // Each value goes to its field in its parameter's format and to the parameter.
     auto transfer = [this](int parameter, const QString& field, float value) {
@@ -139,8 +106,7 @@ void Project::TransferLoadedProject() {
     transfer(8, QStringLiteral("A108"), p.Pcc2Isc);
     transfer(11, QStringLiteral("A111D"), p.SourceFrequency);
 
-    const int mode = p.TransformerSpecMode;
-    m_form.setSelection(QStringLiteral("KVA_ISC"), mode < 0 ? -1 : (mode >= 1 ? 1 : 0));
+    m_form.setSelection(kTransformerSpecList, TransformerSpecItem(p.TransformerSpecMode));
 
     if (ProjectType == 0) {
         transfer(17, QStringLiteral("A117"), p.PreExistingVthd);
@@ -208,7 +174,9 @@ void Project::Transfer_Record_To_System(int RECNUM) {
 }
 
 void Project::ClearInfoClick() {
-    for (const QString& field : customerFields()) m_form.setText(field, QString());
+    for (const ProjectTextField& field : kProjectTextFields)
+        if (field.customerStep)
+            m_form.setText(controlOf(field), QString());
     m_form.setText(QStringLiteral("Notes"), QString());
     m_form.setText(QStringLiteral("NotesDummy"), QString());
 }
@@ -223,7 +191,8 @@ void Project::Restore_ButtonClick() {
     }};
     for (const auto& [field, text] : kDefaults)
         m_form.setText(QString::fromLatin1(field), QString::fromLatin1(text));
-    m_form.setSelection(QStringLiteral("KVA_ISC"), 0);
+    m_form.setSelection(kTransformerSpecList,
+                        TransformerSpecItem(engine::TransformerSpecMode::KvaVsecZ));
     KVA_ISCChange();
     refresh();
 }
@@ -237,8 +206,10 @@ void Project::reset_PCC1_data() {
 }
 
 void Project::KVA_ISCChange() {
-    const bool byIsc = m_form.selection(QStringLiteral("KVA_ISC")) == 1;
-    if (!byIsc && m_form.selection(QStringLiteral("KVA_ISC")) != 0) return;
+    const std::optional<engine::TransformerSpecMode> mode =
+        TransformerSpecModeOfItem(m_form.selection(kTransformerSpecList));
+    if (!mode) return;
+    const bool byIsc = *mode == engine::TransformerSpecMode::VsecZIsc;
     m_form.setText(QStringLiteral("lblTransformerRating"),
                    byIsc ? QStringLiteral("Short Circuit Rating:") : QStringLiteral("kVA Transformer:"));
     m_form.setVisible(QStringLiteral("A101"), !byIsc);
@@ -265,13 +236,45 @@ void Project::ResetSystemTable() {
     CurrentSystemIndex = 0;
 }
 
+int TransformerSpecItem(std::optional<engine::TransformerSpecMode> mode) {
+    return mode ? static_cast<int>(*mode) : -1;
+}
+
+std::optional<engine::TransformerSpecMode> TransformerSpecModeOfItem(int item) {
+    switch (item) {
+    case static_cast<int>(engine::TransformerSpecMode::KvaVsecZ):
+        return engine::TransformerSpecMode::KvaVsecZ;
+    case static_cast<int>(engine::TransformerSpecMode::VsecZIsc):
+        return engine::TransformerSpecMode::VsecZIsc;
+    default:
+        return std::nullopt;
+    }
+}
+
+void AdoptLoadedProject(Workspace& workspace, TReg* settings, OpenedSystemPage page) {
+    Project& project = workspace.project;
+    // The one place where opening a file changes a program option.
+    AdoptPowerUnit(workspace.options, project.LoadedProject.PowerInKilowatts, settings);
+    project.ProjectType = 1;
+    project.TransferLoadedProject();
+    // The transfer takes the type stored in the file; every open project is multi-system.
+    project.ProjectType = 1;
+    workspace.form.setText(QStringLiteral("lblStep3NumberOfSystemsValue"),
+                           QString::number(workspace.systems.count()));
+    if (page == OpenedSystemPage::FirstSystem) {
+        project.Transfer_Record_To_System(1);
+        set_fields(0, workspace.parameters, workspace.form);
+    }
+    project.MarkUnmodified();
+}
+
 engine::SupplyFields SupplyFieldsFromForm(const FormModel& form) {
     auto text = [&form](const char* name) {
         return form.text(QString::fromLatin1(name)).toStdString();
     };
     return {text("A101"), text("A102"), text("A103"),  text("A104"),
             text("A105"), text("A106"), text("A107"),  text("A108"),
-            text("A111D"), form.selection(QStringLiteral("KVA_ISC"))};
+            text("A111D"), form.selection(kTransformerSpecList)};
 }
 
 engine::PreExistingFields PreExistingFieldsFromForm(const FormModel& form) {

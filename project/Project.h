@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/SystemRecord.h"
@@ -19,6 +20,8 @@ class FormModel;
 class ParameterTable;
 class ParameterInputs;
 struct ProgramOptions;
+class TReg;
+class Workspace;
 
 // The converter type list of the system page: captions in this order, each entry
 // carrying its type code as id.
@@ -29,14 +32,16 @@ class Project : public QObject {
 
 public:
     Project(FormModel& form, ParameterTable& parameters, ParameterInputs& inputs,
-            engine::SystemTable& systems, ProgramOptions& options, QObject* parent = nullptr);
+            engine::SystemTable& systems, const ProgramOptions& options, QObject* parent = nullptr);
 
     ProjectRecord CurrentProject;
     ProjectRecord LoadedProject;
     int ProjectType = 0;          // 0 single-system, 1 multi-system (every active project)
     int CurrentSystemIndex = 0;   // the system shown in the wizard; below 1: none
-    bool& UseKilowatts;           // motor power in kW (true) or HP (false); a program option
-    bool& SpecifyPcc1;            // the utility transformer is specified; a program option
+    // Program options, read only: the project never changes them (an open takes the
+    // file's unit through AdoptLoadedProject).
+    const bool& UseKilowatts;     // motor power in kW (true) or HP (false)
+    const bool& SpecifyPcc1;      // the utility transformer is specified
 
     // Whether the project file written now would differ from the one the project held
     // when it was last started, opened, saved or closed: every change to what the file
@@ -93,6 +98,25 @@ private:
     SystemsOrder m_order{m_systems};
     QByteArray m_savedContent;
 };
+
+// The KVA_ISC list ("Transformer specification based on:") selects a mode by its item
+// index; -1, no selection, is no mode.
+int TransformerSpecItem(std::optional<engine::TransformerSpecMode> mode);
+std::optional<engine::TransformerSpecMode> TransformerSpecModeOfItem(int item);
+
+// What the wizard's system page shows after an open.
+enum class OpenedSystemPage {
+    FirstSystem,  // system 1, its values loaded into the fields
+    Unchanged,    // whatever it showed before
+};
+
+// Makes the project file just read into `workspace` (LoadedProject with its notes and, after
+// a load pass, the systems) the open project, as every open does: the file's power unit
+// becomes the program's (stored as "PROGRAM" / "PS" when `settings` is given), the loaded
+// project goes into the wizard's fields and parameters, the project is a multi-system
+// project, the systems page shows the count, the system page shows `page`, and the project
+// counts as unmodified. The caller keeps its own status (active, file name, caption).
+void AdoptLoadedProject(Workspace& workspace, TReg* settings, OpenedSystemPage page);
 
 // The wizard's supply and pre-existing-load fields as the engine reads them.
 engine::SupplyFields SupplyFieldsFromForm(const FormModel& form);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,7 +23,6 @@
 #include "project/Messages.h"
 #include "project/ParameterTable.h"
 #include "project/Project.h"
-#include "project/Settings.h"
 #include "project/SingleByteText.h"
 #include "project/UnitConversion.h"
 
@@ -42,22 +42,12 @@ constexpr char kFileTypeText[] = "Tessaly Quorvane Project File";
 constexpr int kMaxItems = engine::kMaxSystems;
 constexpr qint64 kMaxAcceptedItemLines = 55;
 
+// The sections of the file. The texts' sections are one kind, Text, told apart by the
+// entry of kProjectTextFields they belong to.
 enum class Section {
     None,
-    Project,
+    Text,
     ProjectType,
-    Company,
-    Contact,
-    Title,
-    Address,
-    City,
-    State,
-    Zip,
-    Country,
-    Email,
-    TelArea,
-    TelNumber,
-    FaxNumber,
     Transformer,
     Pcc1Kva,
     Pcc1Volts,
@@ -72,7 +62,6 @@ enum class Section {
     Ithd,
     Irms,
     Notes,
-    Utility,
     ItemStart,
     ItemEnd,
     Power,
@@ -83,22 +72,10 @@ struct Header {
     Section section;
 };
 
-// "[FILE INFO]" is deliberately missing: the reader takes it as an ordinary line.
-constexpr std::array<Header, 32> kHeaders = {{
-    {"[PROJECT]", Section::Project},
+// The headers besides those of the texts (kProjectTextFields). "[FILE INFO]" is
+// deliberately missing: the reader takes it as an ordinary line.
+constexpr std::array<Header, 18> kHeaders = {{
     {"[PROJECT-TYPE]", Section::ProjectType},
-    {"[COMPANY]", Section::Company},
-    {"[CONTACT]", Section::Contact},
-    {"[TITLE]", Section::Title},
-    {"[ADDRESS]", Section::Address},
-    {"[CITY]", Section::City},
-    {"[STATE]", Section::State},
-    {"[ZIP]", Section::Zip},
-    {"[COUNTRY]", Section::Country},
-    {"[EMAIL]", Section::Email},
-    {"[TEL-AREA]", Section::TelArea},
-    {"[TELNUM]", Section::TelNumber},
-    {"[FAXNUM]", Section::FaxNumber},
     {"[XFMR]", Section::Transformer},
     {"[XK1]", Section::Pcc1Kva},
     {"[XV1]", Section::Pcc1Volts},
@@ -113,7 +90,6 @@ constexpr std::array<Header, 32> kHeaders = {{
     {"[ITHD]", Section::Ithd},
     {"[XLDI]", Section::Irms},
     {"[NOTES]", Section::Notes},
-    {"[UTL]", Section::Utility},
     {"[SYSTEM ITEM START]", Section::ItemStart},
     {"[SYSTEM ITEM END]", Section::ItemEnd},
     {"[POWER]", Section::Power},
@@ -166,13 +142,22 @@ Bytes trimBlanks(Bytes text) {
     return text;
 }
 
+// A header line: its section and, for a text's section, the text.
+struct HeaderLine {
+    Section section;
+    const ProjectTextField* text = nullptr;
+};
+
 // The header a trimmed line stands for, if any.
-std::optional<Section> headerOf(Bytes trimmed) {
+std::optional<HeaderLine> headerOf(Bytes trimmed) {
     if (trimmed.isEmpty() || trimmed.front() != '[')
         return std::nullopt;
+    for (const ProjectTextField& text : kProjectTextFields)
+        if (trimmed == Bytes(text.header))
+            return HeaderLine{Section::Text, &text};
     for (const Header& header : kHeaders)
         if (trimmed == Bytes(header.name))
-            return header.section;
+            return HeaderLine{header.section};
     return std::nullopt;
 }
 
@@ -229,6 +214,15 @@ qint32 toWholeNumber(double value) {
     return static_cast<qint32>(std::clamp(std::nearbyint(value), kLow, kHigh));
 }
 
+// The transformer mode a file's "[XFMR]" number stands for: 0 kVA, Vsec and %Z, any
+// larger number Vsec, %Z and Isc; a negative number is no mode.
+std::optional<engine::TransformerSpecMode> transformerSpecModeOf(qint32 number) {
+    if (number < 0)
+        return std::nullopt;
+    return number == 0 ? engine::TransformerSpecMode::KvaVsecZ
+                       : engine::TransformerSpecMode::VsecZIsc;
+}
+
 // The buffer of a newly started item.
 SystemRecord startedItem() {
     SystemRecord item;
@@ -252,29 +246,6 @@ QString notesText(std::string_view bytes) {
     return text;
 }
 
-// The sections whose header is followed by one text value line.
-bool isTextSection(Section section) {
-    switch (section) {
-    case Section::Project:
-    case Section::Company:
-    case Section::Contact:
-    case Section::Title:
-    case Section::Address:
-    case Section::City:
-    case Section::State:
-    case Section::Zip:
-    case Section::Country:
-    case Section::Email:
-    case Section::TelArea:
-    case Section::TelNumber:
-    case Section::FaxNumber:
-    case Section::Utility:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // ---------------------------------------------------------------------------------------
 // The reader: one object per read, so nothing of one read reaches the next. Everything
 // read is collected here and handed to the project only when the whole file was read:
@@ -285,25 +256,25 @@ class Reader {
     Reader(ReadMode mode, Project& project, MessageSink& messages)
         : m_mode(mode), m_project(project), m_messages(messages) {}
 
-    ReadResult read(Bytes data, TReg* settings);
+    ReadResult read(Bytes data);
 
   private:
     // Each returns false when the read must stop (an error or too many items).
     bool readLine(Bytes line);
-    bool readHeader(Section section);
+    bool readHeader(const HeaderLine& header);
     bool readItemLine(Bytes line, Bytes trimmed);
     void readSupplyValue(Bytes trimmed);
-    void readText(Bytes line);
 
     bool fail(QLatin1StringView errorText);
     void appendNote(Bytes line);
-    void adopt(TReg* settings);
+    void adopt();
 
     ReadMode m_mode;
     Project& m_project;
     MessageSink& m_messages;
 
     Section m_section = Section::None;
+    const ProjectTextField* m_text = nullptr;  // the text of a Text section
     bool m_itemStarted = false;
     bool m_itemOpen = false;
     qint64 m_acceptedLines = 0;
@@ -319,13 +290,12 @@ class Reader {
     ProjectRecord m_loaded;
     std::string m_notes;  // single-byte lines joined by "\n"
     bool m_hasNotes = false;
-    std::optional<bool> m_useKilowatts;
     std::vector<SystemRecord> m_systems;  // load mode only
 
     ReadResult m_result;
 };
 
-ReadResult Reader::read(Bytes data, TReg* settings) {
+ReadResult Reader::read(Bytes data) {
     const char* next = data.data();
     const char* const dataEnd = next + data.size();
     while (next < dataEnd) {
@@ -345,19 +315,14 @@ ReadResult Reader::read(Bytes data, TReg* settings) {
         m_messages.showMessage(MessageKind::Confirmation, m_result.message, MessageButtons::Ok);
         return m_result;
     }
-    adopt(settings);
+    adopt();
     m_result.ok = true;
     return m_result;
 }
 
-void Reader::adopt(TReg* settings) {
+void Reader::adopt() {
     m_project.LoadedProject = m_loaded;
     m_project.form().setText(QStringLiteral("NotesDummy"), notesText(m_notes));
-    // Without a power unit line the file is in HP.
-    m_project.UseKilowatts = m_useKilowatts.value_or(false);
-    if (settings)
-        settings->WriteBoolean(QStringLiteral("PROGRAM"), QStringLiteral("PS"),
-                               m_project.UseKilowatts);
     if (m_mode == ReadMode::Load) {
         engine::SystemTable& systems = m_project.systems();
         for (std::size_t i = 0; i < m_systems.size(); ++i)
@@ -371,33 +336,21 @@ bool Reader::readLine(Bytes line) {
     const Bytes trimmed = trimBlanks(line);
     const bool valueLine = std::exchange(m_valueLine, false);
     if (!valueLine) {
-        if (const std::optional<Section> header = headerOf(trimmed))
+        if (const std::optional<HeaderLine> header = headerOf(trimmed))
             return readHeader(*header);
     }
 
     switch (m_section) {
     case Section::Power:
+        // Without a power unit line the file is in HP, as the record starts.
         if (trimmed == Bytes("KW"))
-            m_useKilowatts = true;
+            m_loaded.PowerInKilowatts = true;
         else if (trimmed == Bytes("HP"))
-            m_useKilowatts = false;
+            m_loaded.PowerInKilowatts = false;
         return true;
-    case Section::Project:
-    case Section::Company:
-    case Section::Contact:
-    case Section::Title:
-    case Section::Address:
-    case Section::City:
-    case Section::State:
-    case Section::Zip:
-    case Section::Country:
-    case Section::Email:
-    case Section::TelArea:
-    case Section::TelNumber:
-    case Section::FaxNumber:
-    case Section::Utility:
+    case Section::Text:
         if (!trimmed.isEmpty())
-            readText(line);
+            m_text->set(m_loaded, view(line));
         return true;
     case Section::ProjectType: {
         if (trimmed.isEmpty())
@@ -412,7 +365,8 @@ bool Reader::readLine(Bytes line) {
     case Section::Transformer:
         // Not checked: a line that is not a number gives 0.
         if (!trimmed.isEmpty())
-            m_loaded.TransformerSpecMode = toWholeNumber(parseNumber(trimmed).value_or(0.0));
+            m_loaded.TransformerSpecMode =
+                transformerSpecModeOf(toWholeNumber(parseNumber(trimmed).value_or(0.0)));
         return true;
     case Section::Pcc1Kva:
     case Section::Pcc1Volts:
@@ -444,13 +398,15 @@ bool Reader::readLine(Bytes line) {
     return true;
 }
 
-bool Reader::readHeader(Section section) {
+bool Reader::readHeader(const HeaderLine& header) {
+    const Section section = header.section;
     // A text header is followed by its value line, which is the value even when it reads
     // like a header (a project named "[NOTES]"). Inside the notes, "[NOTES]" once more
     // marks a note line that reads like a header; the writer puts it there.
     m_valueLine =
-        isTextSection(section) || (section == Section::Notes && m_section == Section::Notes);
+        section == Section::Text || (section == Section::Notes && m_section == Section::Notes);
     m_section = section;
+    m_text = header.text;
     if (section == Section::ItemStart) {
         m_itemStarted = true;
         m_itemOpen = true;
@@ -473,57 +429,6 @@ bool Reader::readHeader(Section section) {
         }
     }
     return true;
-}
-
-void Reader::readText(Bytes line) {
-    ProjectRecord& p = m_loaded;
-    const std::string_view text = view(line);
-    switch (m_section) {
-    case Section::Project:
-        p.ProjectName = text;
-        break;
-    case Section::Company:
-        p.Company = text;
-        break;
-    case Section::Contact:
-        p.Contact = text;
-        break;
-    case Section::Title:
-        p.Title = text;
-        break;
-    case Section::Address:
-        p.Address = text;
-        break;
-    case Section::City:
-        p.City = text;
-        break;
-    case Section::State:
-        p.State = text;
-        break;
-    case Section::Zip:
-        p.Zip = text;
-        break;
-    case Section::Country:
-        p.Country = text;
-        break;
-    case Section::Email:
-        p.Email = text;
-        break;
-    case Section::TelArea:
-        p.TelArea = text;
-        break;
-    case Section::TelNumber:
-        p.TelNumber = text;
-        break;
-    case Section::FaxNumber:
-        p.FaxNumber = text;
-        break;
-    case Section::Utility:
-        p.UtilityName = text;
-        break;
-    default:
-        break;
-    }
 }
 
 void Reader::readSupplyValue(Bytes trimmed) {
@@ -641,8 +546,8 @@ class Writer {
 
 // A record's text as stored: its single-byte characters, on one line. A line break
 // would end the value line early, so it is written as a blank.
-template <std::size_t N> QByteArray recordText(const engine::BoundedText<N>& text) {
-    QByteArray bytes = QByteArray::fromStdString(text.str());
+QByteArray recordText(const std::string& text) {
+    QByteArray bytes = QByteArray::fromStdString(text);
     bytes.replace('\n', ' ');
     return bytes;
 }
@@ -653,7 +558,7 @@ QByteArray numberText(double value, int decimals) {
 
 void writeSystem(Writer& out, const SystemRecord& system) {
     out.line("[SYSTEM ITEM START]");
-    out.line("APP=" + recordText(system.SystemName));
+    out.line("APP=" + recordText(system.SystemName.str()));
     out.line("ATP=" + QByteArray::number(system.ApplicationType));
     out.line("MHP=" + numberText(system.MotorHp, 2));
     out.line("MEF=" + numberText(system.MotorEfficiency, 3));
@@ -678,12 +583,12 @@ void showWarning(MessageSink& messages, const QString& text) {
 }  // namespace
 
 ReadResult ReadProjectData(const QByteArray& data, ReadMode mode, Project& project,
-                           MessageSink& messages, TReg* settings) {
-    return Reader(mode, project, messages).read(data, settings);
+                           MessageSink& messages) {
+    return Reader(mode, project, messages).read(data);
 }
 
 ReadResult ReadProjectFile(const QString& path, ReadMode mode, Project& project,
-                           MessageSink& messages, TReg* settings) {
+                           MessageSink& messages) {
     ReadResult result;
     auto refuse = [&](const QString& message) {
         result.message = message;
@@ -709,7 +614,7 @@ ReadResult ReadProjectFile(const QString& path, ReadMode mode, Project& project,
     if (data.size() > kMaxProjectFileBytes)
         return refuse(QString::fromLatin1(kFileTooLarge));
     file.close();
-    return ReadProjectData(data, mode, project, messages, settings);
+    return ReadProjectData(data, mode, project, messages);
 }
 
 QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveOrder,
@@ -729,26 +634,23 @@ QByteArray ProjectFileData(const Project& project, const std::vector<int>& saveO
     out.line(QStringLiteral("DATE       : ") +
              QLocale::system().toString(date, QLocale::ShortFormat));
     out.line("");
-    out.section("[PROJECT]", recordText(p.ProjectName));
+    auto writeText = [&out, &p](const ProjectTextField& text) {
+        out.section(text.header, recordText(text.get(p)));
+    };
+    // The project name heads the file, before the power unit and the type; the other
+    // texts follow the type.
+    static_assert(std::string_view(kProjectTextFields.front().header) == "[PROJECT]");
+    const std::span<const ProjectTextField> texts(kProjectTextFields);
+    writeText(texts.front());
     out.line("[POWER]");
     out.line("");
     out.line(project.UseKilowatts ? "KW" : "HP");
     out.line("");
     // Every project the program holds is a multi-system project.
     out.section("[PROJECT-TYPE]", "1");
-    out.section("[CONTACT]", recordText(p.Contact));
-    out.section("[COMPANY]", recordText(p.Company));
-    out.section("[TITLE]", recordText(p.Title));
-    out.section("[ADDRESS]", recordText(p.Address));
-    out.section("[CITY]", recordText(p.City));
-    out.section("[STATE]", recordText(p.State));
-    out.section("[ZIP]", recordText(p.Zip));
-    out.section("[COUNTRY]", recordText(p.Country));
-    out.section("[TEL-AREA]", recordText(p.TelArea));
-    out.section("[TELNUM]", recordText(p.TelNumber));
-    out.section("[FAXNUM]", recordText(p.FaxNumber));
-    out.section("[EMAIL]", recordText(p.Email));
-    out.section("[UTL]", recordText(p.UtilityName));
+    for (const ProjectTextField& text : texts.subspan(1))
+        writeText(text);
+    // The list's item index as it stands, also -1 for no selection.
     out.section("[XFMR]", QByteArray::number(form.selection(QStringLiteral("KVA_ISC"))));
     out.section("[XK1]", field("A101"));
     out.section("[XV1]", field("A102"));

@@ -15,7 +15,6 @@ namespace quorvane::project {
 
 class MessageSink;
 class Project;
-class TReg;
 
 enum class ReadMode { Check = 0, Load = 1 };
 
@@ -28,15 +27,16 @@ struct ReadResult {
 };
 
 // Reads a project file: a regular file of at most 64 MB. The whole file is read before
-// anything changes: a read that succeeds sets LoadedProject, the notes (NotesDummy) and
-// UseKilowatts, in Load mode also the systems and their count, and stores the power unit
-// in the settings (PROGRAM / PS) when a store is given; a read that fails changes
-// nothing. Every failure but too many systems is shown through `messages`.
+// anything changes: a read that succeeds sets LoadedProject (with the file's power unit)
+// and the notes (NotesDummy), in Load mode also the systems and their count; a read that
+// fails changes nothing. No program option changes: an open adopts what was read
+// through AdoptLoadedProject. Every failure but too many systems is shown through
+// `messages`.
 ReadResult ReadProjectFile(const QString& path, ReadMode mode, Project& project,
-                           MessageSink& messages, TReg* settings = nullptr);
+                           MessageSink& messages);
 // The same on the file's bytes (no open or read failure possible).
 ReadResult ReadProjectData(const QByteArray& data, ReadMode mode, Project& project,
-                           MessageSink& messages, TReg* settings = nullptr);
+                           MessageSink& messages);
 
 // The file's bytes: CurrentProject, the wizard's supply fields and notes, and the systems
 // in `saveOrder` (system numbers, the order of the systems tree), dated `date`.

@@ -23,7 +23,6 @@ const QString kHandOffSection = QStringLiteral("OpenFile");
 const QString kHandOffActive = QStringLiteral("Active");
 const QString kHandOffFileName = QStringLiteral("FileName");
 const QString kProjectNameField = QStringLiteral("ProjectName");
-const QString kSystemCountField = QStringLiteral("lblStep3NumberOfSystemsValue");
 
 const QString kNoActiveProject =
     QStringLiteral("There is currently no active project. Start a new project by clicking on "
@@ -123,13 +122,10 @@ void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
     Project& project = m_workspace.project;
     // The check pass keeps a faulty file from changing any system; the reader has told
     // the user what was wrong.
-    const bool read = ReadProjectFile(path, ReadMode::Check, project, m_ui, &m_settings).ok &&
-                      ReadProjectFile(path, ReadMode::Load, project, m_ui, &m_settings).ok;
+    const bool read = ReadProjectFile(path, ReadMode::Check, project, m_ui).ok &&
+                      ReadProjectFile(path, ReadMode::Load, project, m_ui).ok;
     if (read) {
-        adoptLoadedProject(path);
-        project.Transfer_Record_To_System(1);
-        set_fields(0, m_workspace.parameters, m_workspace.form);
-        project.MarkUnmodified();
+        adoptLoadedProject(path, OpenedSystemPage::FirstSystem);
         if (showWizardAfter && showWizard)
             showWizard();
         AddToRecentFiles(path);
@@ -138,16 +134,11 @@ void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
 }
 
 // A file was read: it becomes the active project, copied into the wizard's fields.
-void ProjectSession::adoptLoadedProject(const QString& path) {
-    Project& project = m_workspace.project;
+void ProjectSession::adoptLoadedProject(const QString& path, OpenedSystemPage page) {
     ProjectActive = true;
     ProjectFileName = path;
     ProjectReopened = true;
-    project.ProjectType = 1;
-    project.TransferLoadedProject();
-    // The transfer takes the type stored in the file.
-    project.ProjectType = 1;
-    m_workspace.form.setText(kSystemCountField, QString::number(m_workspace.systems.count()));
+    AdoptLoadedProject(m_workspace, &m_settings, page);
     setCaption(QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
                QFileInfo(path).fileName());
 }
@@ -157,10 +148,9 @@ void ProjectSession::Load_History_File(const QString& path) {
         m_ui.showMessage(MessageKind::Error, QStringLiteral("File does not exist!"),
                          MessageButtons::Ok);
     // Tried even so: the reader reports its own failure and nothing changes.
-    Project& project = m_workspace.project;
-    if (ReadProjectFile(path, ReadMode::Load, project, m_ui, &m_settings).ok) {
-        adoptLoadedProject(path);
-        project.MarkUnmodified();
+    if (ReadProjectFile(path, ReadMode::Load, m_workspace.project, m_ui).ok) {
+        // The system page stays as it was.
+        adoptLoadedProject(path, OpenedSystemPage::Unchanged);
         if (showWizard)
             showWizard();
     }

@@ -16,6 +16,7 @@ namespace quorvane::project {
 class TReg;
 class UserInterface;
 class Workspace;
+enum class OpenedSystemPage;
 
 // The three status bar panels.
 struct StatusTexts {
@@ -97,7 +98,7 @@ signals:
 
 private:
     void setCaption(const QString& caption);
-    void adoptLoadedProject(const QString& path);
+    void adoptLoadedProject(const QString& path, OpenedSystemPage page);
     bool writeTo(const QString& path);
 
     Workspace& m_workspace;

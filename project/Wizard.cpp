@@ -23,14 +23,15 @@ const QString kNoSystemsQuestion = QStringLiteral(
     "This project does not contain any systems, would you like to add a system to the active "
     "project?");
 
-// The step-1 fields: their edits mark the project as modified.
+// The text fields of the customer step (step 1).
 const QStringList& customerFields() {
-    static const QStringList kFields = {
-        QStringLiteral("ProjectName"), QStringLiteral("ContactFor"), QStringLiteral("Titlefor"),
-        QStringLiteral("Companyfor"),  QStringLiteral("AddressFor"), QStringLiteral("CityFor"),
-        QStringLiteral("StateFor"),    QStringLiteral("ZipFor"),     QStringLiteral("CountryFor"),
-        QStringLiteral("AreaCodeFor"), QStringLiteral("TelFor"),     QStringLiteral("FaxFor"),
-        QStringLiteral("EmailFor")};
+    static const QStringList kFields = [] {
+        QStringList fields;
+        for (const ProjectTextField& field : kProjectTextFields)
+            if (field.customerStep)
+                fields << QString::fromLatin1(field.control);
+        return fields;
+    }();
     return kFields;
 }
 

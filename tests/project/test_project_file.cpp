@@ -57,8 +57,8 @@ struct World {
     FormModel& form() { return workspace.form; }
     quorvane::engine::SystemTable& systems() { return workspace.systems; }
 
-    ReadResult read(const QByteArray& data, ReadMode mode, TReg* settings = nullptr) {
-        return ReadProjectData(data, mode, workspace.project, messages, settings);
+    ReadResult read(const QByteArray& data, ReadMode mode) {
+        return ReadProjectData(data, mode, workspace.project, messages);
     }
 };
 
@@ -251,6 +251,8 @@ class ProjectFileTest : public QObject {
     void failedReadChangesNothing();
     void supplyValues_data();
     void supplyValues();
+    void transformerMode_data();
+    void transformerMode();
     void itemLines_data();
     void itemLines();
     void looseLines_data();
@@ -318,7 +320,7 @@ void ProjectFileTest::roundTrip() {
     // that has no single byte.
     form.setText("Notes", "First line\n\nATP=5 is only text\nΩ = 3");
     project.CollectProjectInfo();
-    project.UseKilowatts = true;
+    source.workspace.options.UseKilowatts = true;
 
     SystemRecord fan = makeSystem("Lüfter Ω", 3, 134.05f, 0.955f, 2);
     fan.Spectrum[4] = 30.25f;
@@ -338,7 +340,7 @@ void ProjectFileTest::roundTrip() {
     QCOMPARE(target.systems().count(), 0);
     QVERIFY(target.read(data, ReadMode::Load).ok);
     QVERIFY(target.messages.shown.empty());
-    target.project().TransferLoadedProject();
+    AdoptLoadedProject(target.workspace, nullptr, OpenedSystemPage::FirstSystem);
 
     for (const auto& [field, text] : customer)
         QCOMPARE(target.form().text(field), text);
@@ -347,7 +349,7 @@ void ProjectFileTest::roundTrip() {
     QCOMPARE(target.form().selection("KVA_ISC"), 1);
     QCOMPARE(target.form().text("Notes"), "First line\n\nATP=5 is only text\n? = 3");
     QCOMPARE(target.project().LoadedProject.StoredProjectType, 1);
-    QVERIFY(target.project().UseKilowatts);
+    QVERIFY(target.workspace.options.UseKilowatts);
 
     QCOMPARE(target.systems().count(), 3);
     compareSystems(target.systems().slot(1), pump);
@@ -466,7 +468,7 @@ NSY=2)";
 
     // Empty notes are one empty line; a unit in kW is "KW".
     m_world->form().setText("NotesDummy", "");
-    project.UseKilowatts = true;
+    m_world->workspace.options.UseKilowatts = true;
     const QByteArrayList noSystems = ProjectFileData(project, {}).split('\n');
     QCOMPARE(noSystems.at(9), "KW\r");
     QCOMPARE(noSystems.mid(65), QByteArrayList({"[NOTES]\r", "\r", ""}));
@@ -495,7 +497,7 @@ void ProjectFileTest::textsReadBack() {
     QFETCH(QByteArray, text);
 
     Project& project = m_world->project();
-    project.UseKilowatts = true;
+    m_world->workspace.options.UseKilowatts = true;
     forEachText(project.CurrentProject, [&text](auto& field) { field = text.toStdString(); });
     SystemRecord fan = makeSystem("", 4, 75.0f, 0.93f, 3);
     fan.SystemName = text.toStdString();
@@ -516,6 +518,7 @@ void ProjectFileTest::textsReadBack() {
     const std::string oneLine = QByteArray(text).replace('\n', ' ').toStdString();
     ProjectRecord expected;
     expected.StoredProjectType = 1;
+    expected.PowerInKilowatts = true;
     forEachText(expected, [&oneLine](auto& field) {
         field = oneLine;
         if (QByteArray::fromStdString(field.str()).trimmed().isEmpty())
@@ -523,7 +526,6 @@ void ProjectFileTest::textsReadBack() {
     });
     const ProjectRecord& loaded = target.project().LoadedProject;
     QVERIFY(loaded == expected);
-    QVERIFY(target.project().UseKilowatts);
     QCOMPARE(target.form().text("NotesDummy"), notes);
 
     // An item's line is read without its trailing blanks.
@@ -637,7 +639,7 @@ void ProjectFileTest::failedReadChangesNothing() {
     Project& project = m_world->project();
     project.LoadedProject.ProjectName = "Earlier";
     project.LoadedProject.Pcc1Kva = 3000.0f;
-    project.UseKilowatts = true;
+    project.LoadedProject.PowerInKilowatts = true;
     m_world->form().setText("NotesDummy", "earlier note");
     m_world->systems().setCount(5);
     for (int n = 1; n <= 5; ++n)
@@ -645,21 +647,14 @@ void ProjectFileTest::failedReadChangesNothing() {
     const ProjectRecord loadedBefore = project.LoadedProject;
     const quorvane::engine::SystemTable systemsBefore = m_world->systems();
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QSettings store(dir.filePath("settings.ini"), QSettings::IniFormat);
-    TReg settings(store);
-
     const QByteArray data = crlf(QByteArrayList{"[PROJECT]", "Before", "[POWER]", "HP", "[XK1]",
                                                 "2000", "[NOTES]", "note"} +
                                  item({"APP=Good"})) +
                             tail;
-    QVERIFY(!m_world->read(data, mode, &settings).ok);
+    QVERIFY(!m_world->read(data, mode).ok);
 
     QVERIFY(project.LoadedProject == loadedBefore);
     QCOMPARE(m_world->form().text("NotesDummy"), "earlier note");
-    QVERIFY(project.UseKilowatts);
-    QCOMPARE(settings.ReadString("PROGRAM", "PS", "unset"), "unset");
     QCOMPARE(m_world->systems().count(), 5);
     for (int n = 1; n <= quorvane::engine::SystemTable::capacity(); ++n)
         QVERIFY2(m_world->systems().slot(n) == systemsBefore.slot(n),
@@ -711,6 +706,31 @@ void ProjectFileTest::supplyValues() {
         expectedRecord.*field = expected;
     }
     QVERIFY(loaded == expectedRecord);
+}
+
+void ProjectFileTest::transformerMode_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("selected");  // the KVA_ISC item after the transfer; -1 none
+
+    QTest::newRow("0") << QByteArray("0") << 0;
+    QTest::newRow("1") << QByteArray("1") << 1;
+    QTest::newRow("2") << QByteArray("2") << 1;
+    QTest::newRow("7") << QByteArray("7") << 1;
+    QTest::newRow("half to even") << QByteArray("0.5") << 0;
+    QTest::newRow("not a number") << QByteArray("abc") << 0;
+    QTest::newRow("-1 selects nothing") << QByteArray("-1") << -1;
+}
+
+// The "[XFMR]" number as the mode it stands for, and the list item the transfer selects.
+void ProjectFileTest::transformerMode() {
+    QFETCH(QByteArray, value);
+    QFETCH(int, selected);
+
+    m_world->form().setSelection("KVA_ISC", selected == 0 ? 1 : 0);
+    QVERIFY(m_world->read(crlf({"[XFMR]", value}), ReadMode::Check).ok);
+    QCOMPARE(TransformerSpecItem(m_world->project().LoadedProject.TransformerSpecMode), selected);
+    m_world->project().TransferLoadedProject();
+    QCOMPARE(m_world->form().selection("KVA_ISC"), selected);
 }
 
 void ProjectFileTest::itemLines_data() {
@@ -869,10 +889,17 @@ void ProjectFileTest::powerUnit() {
     QVERIFY(dir.isValid());
     QSettings store(dir.filePath("settings.ini"), QSettings::IniFormat);
     TReg settings(store);
-    m_world->project().UseKilowatts = before;
+    m_world->workspace.options.UseKilowatts = before;
+    m_world->project().LoadedProject.PowerInKilowatts = before;
 
-    QCOMPARE(m_world->read(data, ReadMode::Check, &settings).ok, ok);
-    QCOMPARE(m_world->project().UseKilowatts, after);
+    // A read only collects the file's unit: the program's changes, and is stored, when
+    // the file is opened.
+    QCOMPARE(m_world->read(data, ReadMode::Check).ok, ok);
+    QCOMPARE(m_world->project().LoadedProject.PowerInKilowatts, after);
+    QCOMPARE(m_world->workspace.options.UseKilowatts, before);
+    if (ok)
+        AdoptLoadedProject(m_world->workspace, &settings, OpenedSystemPage::FirstSystem);
+    QCOMPARE(m_world->workspace.options.UseKilowatts, after);
     QCOMPARE(settings.ReadString("PROGRAM", "PS", ""), stored);
 }
 

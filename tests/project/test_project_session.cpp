@@ -96,8 +96,11 @@ const QString kNoActive =
 const QString kNoSystems = QStringLiteral("This project does not contain any systems!");
 
 // A project file holding the named project and its systems, as the program writes one.
-void writeFixture(const QString& path, const QString& projectName, const QStringList& systems) {
-    Workspace source;
+void writeFixture(const QString& path, const QString& projectName, const QStringList& systems,
+                  bool kilowatts = false) {
+    ProgramOptions options;
+    options.UseKilowatts = kilowatts;
+    Workspace source(options);
     source.form.setText(QStringLiteral("ProjectName"), projectName);
     source.project.CollectProjectInfo();
     source.systems.setCount(static_cast<int>(systems.size()));
@@ -209,6 +212,7 @@ class ProjectSessionTest : public QObject {
     void newProjectKeepsFieldsAndDropsSystems();
     void openProject();
     void openProjectCancelled();
+    void openTakesTheFilesPowerUnit();
     void failedOpenChangesNothing();
     void saveAsForcesExtension_data();
     void saveAsForcesExtension();
@@ -499,6 +503,33 @@ void ProjectSessionTest::openProjectCancelled() {
     QCOMPARE(w.session.statusTexts().activity, QStringLiteral("Not Active"));
     QCOMPARE(w.statusSpy.count(), 1);
     QCOMPARE(w.wizardShown, 0);
+}
+
+// Both opens make the file's power unit the program's and store it; a recent file's open
+// leaves the system page as it was.
+void ProjectSessionTest::openTakesTheFilesPowerUnit() {
+    World& w = *m_world;
+    const QString kw = w.path(QStringLiteral("kw.QVRProj"));
+    writeFixture(kw, QStringLiteral("Kilowatts"), {QStringLiteral("Fan")}, true);
+
+    w.session.Openfile(kw, false);
+
+    QVERIFY(w.workspace.options.UseKilowatts);
+    QCOMPARE(w.stored(QStringLiteral("PROGRAM"), QStringLiteral("PS")), QStringLiteral("1"));
+    QCOMPARE(w.workspace.form.text(QStringLiteral("SystemIndentification")), QStringLiteral("Fan"));
+    // 100 HP in the file, shown in kW.
+    QCOMPARE(w.workspace.form.text(QStringLiteral("A109")), QStringLiteral("74.6"));
+    QVERIFY(!w.workspace.project.ProjectModified());
+
+    const QString hp = w.fixture(QStringLiteral("hp.QVRProj"), QStringLiteral("Horsepower"),
+                                 {QStringLiteral("Pump")});
+    w.session.Load_History_File(hp);
+
+    QVERIFY(!w.workspace.options.UseKilowatts);
+    QCOMPARE(w.stored(QStringLiteral("PROGRAM"), QStringLiteral("PS")), QStringLiteral("0"));
+    QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Horsepower"));
+    QCOMPARE(w.workspace.form.text(QStringLiteral("SystemIndentification")), QStringLiteral("Fan"));
+    QVERIFY(!w.workspace.project.ProjectModified());
 }
 
 void ProjectSessionTest::failedOpenChangesNothing() {

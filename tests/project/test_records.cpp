@@ -478,25 +478,29 @@ void RecordsTest::transferLoadedSupply() {
 }
 
 void RecordsTest::transferLoadedRatingMode_data() {
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<RecordEdit>("edit");
     QTest::addColumn<int>("selectedBefore");
     QTest::addColumn<int>("selected");
 
-    QTest::newRow("0") << 0 << 1 << 0;
-    QTest::newRow("1") << 1 << 0 << 1;
-    QTest::newRow("2") << 2 << 0 << 1;
-    QTest::newRow("7") << 7 << 0 << 1;
-    QTest::newRow("-1 selects nothing") << -1 << 0 << -1;
+    using engine::TransformerSpecMode;
+    QTest::newRow("kVA, Vsec and %Z") << RecordEdit([](ProjectRecord& p) {
+        p.TransformerSpecMode = TransformerSpecMode::KvaVsecZ;
+    }) << 1 << 0;
+    QTest::newRow("Vsec, %Z and Isc") << RecordEdit([](ProjectRecord& p) {
+        p.TransformerSpecMode = TransformerSpecMode::VsecZIsc;
+    }) << 0 << 1;
+    QTest::newRow("no mode selects nothing")
+        << RecordEdit([](ProjectRecord& p) { p.TransformerSpecMode = std::nullopt; }) << 0 << -1;
 }
 
 void RecordsTest::transferLoadedRatingMode() {
-    QFETCH(int, mode);
+    QFETCH(RecordEdit, edit);
     QFETCH(int, selectedBefore);
     QFETCH(int, selected);
 
     auto w = makeWorkspace();
     w->form.setSelection(QStringLiteral("KVA_ISC"), selectedBefore);
-    w->project.LoadedProject.TransformerSpecMode = mode;
+    edit(w->project.LoadedProject);
     w->project.TransferLoadedProject();
     QCOMPARE(w->form.selection(QStringLiteral("KVA_ISC")), selected);
 }
@@ -742,14 +746,16 @@ void RecordsTest::resets() {
     ProjectRecord& loaded = w->project.LoadedProject;
     loaded.Company = "Acme";
     loaded.StoredProjectType = 1;
-    loaded.TransformerSpecMode = 1;
+    loaded.TransformerSpecMode = engine::TransformerSpecMode::VsecZIsc;
+    loaded.PowerInKilowatts = true;
     loaded.Pcc2ImpedancePct = 4.0f;
     loaded.SourceFrequency = 50.0f;
     loaded.PreExistingIrms = 12.0f;
     w->project.ResetLoadedProject();
     QVERIFY(loaded.Company.empty());
     QCOMPARE(loaded.StoredProjectType, -1);
-    QCOMPARE(loaded.TransformerSpecMode, 0);
+    QVERIFY(loaded.TransformerSpecMode == engine::TransformerSpecMode::KvaVsecZ);
+    QVERIFY(!loaded.PowerInKilowatts);
     QCOMPARE(loaded.Pcc1Kva, 50000.0f);
     QCOMPARE(loaded.Pcc2ImpedancePct, 5.75f);
     QCOMPARE(loaded.SourceFrequency, 60.0f);

@@ -194,10 +194,7 @@ void ResultsDisplayTest::workedExampleFile() {
         project::ReadProjectFile(QStringLiteral(QUORVANE_TEST_DATA_DIR "/worked_example.QVRProj"),
                                  project::ReadMode::Load, w.project, world.sink);
     QVERIFY(read.ok);
-    w.project.TransferLoadedProject();
-    w.project.ProjectType = 1;
-    w.project.Transfer_Record_To_System(1);
-    project::set_fields(0, w.parameters, w.form);
+    project::AdoptLoadedProject(w, nullptr, project::OpenedSystemPage::FirstSystem);
     world.setText("A114", preExistingVthd);
 
     world.display.RefreshResults();

@@ -157,7 +157,7 @@ QByteArray EstimateJson(const QString& file, Workspace& w, const std::optional<C
 
     json.key("supply").beginObject();
     json.key("frequencyHz").value(p.supply.SourceFrequency);
-    json.key("transformerSpecMode").value(engine.transformerSpecMode());
+    json.key("transformerSpecMode").value(static_cast<int>(engine.transformerSpecMode()));
     const std::pair<const char*, std::array<float, 4>> supplyPoints[] = {
         {"pcc1",
          {p.supply.Pcc1Kva, p.supply.Pcc1Volts, p.supply.Pcc1ImpedancePct, p.supply.Pcc1Isc}},

@@ -40,7 +40,7 @@ struct SupplyFields {
     std::string A107;   // PCC2 %Z
     std::string A108;   // PCC2 Isc, A
     std::string A111D;  // source frequency, Hz
-    int transformerSpecMode = 0;  // 0: kVA, Vsec and %Z; 1: Vsec, %Z and Isc (list item index)
+    TransformerSpecMode transformerSpecMode = TransformerSpecMode::KvaVsecZ;
 };
 
 // The texts of the pre-existing system's fields on the estimation page.
@@ -93,7 +93,7 @@ public:
     // Field texts that the calculations read. They are parsed once here.
     void setSupplyFields(const SupplyFields& fields);
     void setPreExistingFields(const PreExistingFields& fields);
-    int transformerSpecMode() const { return m_transformerSpecMode; }
+    TransformerSpecMode transformerSpecMode() const { return m_transformerSpecMode; }
 
     // --- operations ---
 
@@ -166,7 +166,7 @@ private:
     // Parsed field values; empty where the text did not parse.
     std::array<std::optional<double>, 9> m_supplyFieldValues{};
     std::array<std::optional<double>, 3> m_preExistingFieldValues{};
-    int m_transformerSpecMode = 0;
+    TransformerSpecMode m_transformerSpecMode = TransformerSpecMode::KvaVsecZ;
 
     SupplyInputs m_supply;
     TransformerModel m_transformer;
@@ -174,7 +174,7 @@ private:
     // project calculation rebuilds the model once per system from the same inputs.
     struct ModelMemo {
         bool valid = false;
-        int mode = 0;
+        TransformerSpecMode mode = TransformerSpecMode::KvaVsecZ;
         SupplyInputs input;
         SupplyInputs output;
         TransformerModel model;

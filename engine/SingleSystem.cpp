@@ -67,7 +67,7 @@ void Engine::computeTransformerModel(int& step) {
         return div(volts * 1e6, kSqrt3 * shortCircuitAmps * 2 * kPi * f);
     };
 
-    if (m_transformerSpecMode != static_cast<int>(TransformerSpecMode::VsecZIsc)) {
+    if (m_transformerSpecMode != TransformerSpecMode::VsecZIsc) {
         store(t.Pcc1FullLoadAmps, div(s.Pcc1Kva * 1000.0, kSqrt3 * s.Pcc1Volts));
         store(t.Pcc1ShortCircuitAmps, div(t.Pcc1FullLoadAmps, kPercent * s.Pcc1ImpedancePct));
         store(t.Pcc1InductanceUh, inductanceUh(s.Pcc1Volts, t.Pcc1ShortCircuitAmps));

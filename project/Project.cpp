@@ -274,7 +274,10 @@ engine::SupplyFields SupplyFieldsFromForm(const FormModel& form) {
     };
     return {text("A101"), text("A102"), text("A103"),  text("A104"),
             text("A105"), text("A106"), text("A107"),  text("A108"),
-            text("A111D"), form.selection(kTransformerSpecList)};
+            text("A111D"),
+            // A list without a selection reads as the first item, kVA.
+            TransformerSpecModeOfItem(form.selection(kTransformerSpecList))
+                .value_or(engine::TransformerSpecMode::KvaVsecZ)};
 }
 
 engine::PreExistingFields PreExistingFieldsFromForm(const FormModel& form) {

@@ -29,7 +29,7 @@ inline SupplyFields workedExampleSupply() {
     fields.A107 = "5.75";
     fields.A108 = "10000";
     fields.A111D = "60";
-    fields.transformerSpecMode = 0;
+    fields.transformerSpecMode = TransformerSpecMode::KvaVsecZ;
     return fields;
 }
 

@@ -195,7 +195,7 @@ void SingleSystemTest::transformersGivenByShortCircuitCurrent() {
     supply.A103 = "5.75";
     supply.A104 = "20000";
     supply.A108 = "10000";
-    supply.transformerSpecMode = 1;
+    supply.transformerSpecMode = TransformerSpecMode::VsecZIsc;
 
     Engine engine;
     feed(engine, supply);

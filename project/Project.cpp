@@ -1,6 +1,7 @@
 #include "project/Project.h"
 
 #include <QDate>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +31,21 @@ QString controlOf(const ProjectTextField& field) {
 
 const QString kTransformerSpecList = QStringLiteral("KVA_ISC");
 
+// The form fields whose text or selection the project file holds.
+const QSet<QString>& savedFields() {
+    static const QSet<QString> kFields = [] {
+        QSet<QString> fields;
+        for (const ProjectTextField& field : kProjectTextFields)
+            fields.insert(QString::fromLatin1(field.control));
+        for (const char* name : {"A101", "A102", "A103", "A104", "A105", "A106", "A107", "A108",
+                                 "A111D", "A114", "A115", "A116", "KVA_ISC", "Notes",
+                                 "NotesDummy"})
+            fields.insert(QString::fromLatin1(name));
+        return fields;
+    }();
+    return kFields;
+}
+
 // Whole number, halves to the even number.
 double roundHalfEven(double value) { return std::nearbyint(value); }
 
@@ -46,6 +62,15 @@ Project::Project(FormModel& form, ParameterTable& parameters, ParameterInputs& i
     : QObject(parent), UseKilowatts(options.UseKilowatts), SpecifyPcc1(options.SpecifyPcc1),
       m_form(form), m_parameters(parameters), m_inputs(inputs),
       m_systems(systems) {
+    m_modifiedCheck.setSingleShot(true);
+    m_modifiedCheck.setInterval(0);
+    connect(&m_modifiedCheck, &QTimer::timeout, this, [this] { ProjectModified(); });
+    // Only the fields the file holds can change what it holds.
+    connect(&m_form, &FormModel::changed, this, [this](const QString& name) {
+        if (savedFields().contains(name))
+            m_modifiedCheck.start();
+    });
+    connect(this, &Project::systemStored, this, &Project::SystemsChanged);
 }
 
 QByteArray Project::savedContent() {
@@ -54,11 +79,27 @@ QByteArray Project::savedContent() {
 }
 
 bool Project::ProjectModified() {
-    return savedContent() != m_savedContent;
+    m_modifiedCheck.stop();
+    const bool modified = savedContent() != m_savedContent;
+    if (modified != m_modified) {
+        m_modified = modified;
+        emit projectModifiedChanged(modified);
+    }
+    return modified;
 }
 
 void Project::MarkUnmodified() {
     m_savedContent = savedContent();
+    ProjectModified();
+}
+
+void Project::SystemsChanged() {
+    m_modifiedCheck.start();
+}
+
+void Project::SystemsLoaded() {
+    m_order.reset();
+    SystemsChanged();
 }
 
 void Project::refresh() {

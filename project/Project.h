@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -29,6 +30,7 @@ const std::array<int, engine::kApplicationTypeCount>& AppTypeListOrder();
 
 class Project : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool ProjectModified READ ProjectModified NOTIFY projectModifiedChanged)
 
 public:
     Project(FormModel& form, ParameterTable& parameters, ParameterInputs& inputs,
@@ -46,10 +48,13 @@ public:
     // Whether the project file written now would differ from the one the project held
     // when it was last started, opened, saved or closed: every change to what the file
     // holds counts, nothing else does, and an edit undone by hand counts no more.
-    // Collects the customer fields first (CollectProjectInfo).
+    // Collects the customer fields first (CollectProjectInfo). Announced by
+    // projectModifiedChanged once the event loop runs after a change.
     bool ProjectModified();
     // What the project holds now is what its file holds (after New, Open, Save, Close).
     void MarkUnmodified();
+    // The systems or their order changed (list operations call it).
+    void SystemsChanged();
 
     // Recomputes and redisplays the results; set by the wizard.
     std::function<void()> refreshResults;
@@ -58,7 +63,7 @@ public:
     SystemsOrder& order() { return m_order; }
     const SystemsOrder& order() const { return m_order; }
     // The systems table was filled from a file: they are listed in slot order.
-    void SystemsLoaded() { m_order.reset(); }
+    void SystemsLoaded();
 
     engine::SystemTable& systems() { return m_systems; }
     const engine::SystemTable& systems() const { return m_systems; }
@@ -85,6 +90,7 @@ public:
 signals:
     // Update_Record_System stored the system page into system n.
     void systemStored(int systemIndex);
+    void projectModifiedChanged(bool modified);
 
 private:
     void refresh();
@@ -97,6 +103,9 @@ private:
     engine::SystemTable& m_systems;
     SystemsOrder m_order{m_systems};
     QByteArray m_savedContent;
+    bool m_modified = false;
+    // Coalesces the changes of one pass of the event loop into one comparison.
+    QTimer m_modifiedCheck;
 };
 
 // The KVA_ISC list ("Transformer specification based on:") selects a mode by its item

@@ -57,8 +57,16 @@ ProjectSession::ProjectSession(Workspace& workspace, TReg& settings, UserInterfa
     });
 }
 
+void ProjectSession::setProjectActive(bool active) {
+    if (active == m_projectActive)
+        return;
+    m_projectActive = active;
+    emit projectActiveChanged(active);
+    UpdateStatusBar();
+}
+
 bool ProjectSession::ConfirmSaveActiveProject() {
-    if (!ProjectActive || !m_workspace.project.ProjectModified())
+    if (!ProjectActive() || !m_workspace.project.ProjectModified())
         return true;
     const MessageAnswer answer =
         m_ui.showMessage(MessageKind::Confirmation, QStringLiteral("Save active project?"),
@@ -86,7 +94,7 @@ void ProjectSession::NewProject() {
     setCaption(QString::fromLatin1(kApplicationTitle));
     project.ProjectType = 1;
     ProjectReopened = false;
-    ProjectActive = true;
+    setProjectActive(true);
     // The fields keep the previous project's data; only the systems are dropped.
     m_workspace.systems.setCount(0);
     project.SystemsLoaded();
@@ -99,7 +107,7 @@ void ProjectSession::NewProject() {
 void ProjectSession::OpenProject() {
     if (!ConfirmSaveActiveProject())
         return;
-    ProjectActive = false;
+    setProjectActive(false);
     const QString path =
         m_ui.getOpenFileName(QStringLiteral("Open Tessaly Quorvane File"),
                              {FileFilter{QStringLiteral("Quorvane File (*.QVRProj;*.QVR)"),
@@ -117,7 +125,7 @@ void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
     // Asks nothing when the caller has already made the project inactive.
     if (!ConfirmSaveActiveProject())
         return;
-    ProjectActive = false;
+    setProjectActive(false);
 
     Project& project = m_workspace.project;
     // The check pass keeps a faulty file from changing any system; the reader has told
@@ -135,7 +143,7 @@ void ProjectSession::Openfile(const QString& path, bool showWizardAfter) {
 
 // A file was read: it becomes the active project, copied into the wizard's fields.
 void ProjectSession::adoptLoadedProject(const QString& path, OpenedSystemPage page) {
-    ProjectActive = true;
+    setProjectActive(true);
     ProjectFileName = path;
     ProjectReopened = true;
     AdoptLoadedProject(m_workspace, &m_settings, page);
@@ -162,14 +170,14 @@ void ProjectSession::OpenRecentFile(int slot) {
         return;
     if (!ConfirmSaveActiveProject())
         return;
-    ProjectActive = false;
+    setProjectActive(false);
     // A copy: the load may change the list.
     const QString path = m_recent[static_cast<std::size_t>(slot - 1)];
     Load_History_File(path);
 }
 
 bool ProjectSession::SaveProject() {
-    if (!ProjectActive)
+    if (!ProjectActive())
         m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
     if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
         m_ui.showMessage(MessageKind::Confirmation,
@@ -187,7 +195,7 @@ bool ProjectSession::SaveProject() {
 }
 
 bool ProjectSession::SaveProjectAs() {
-    if (!ProjectActive)
+    if (!ProjectActive())
         m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
     if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
         const MessageAnswer answer = m_ui.showMessage(
@@ -234,7 +242,7 @@ void ProjectSession::CloseProject() {
         return;
     ProjectFileName.clear();
     setCaption(QString::fromLatin1(kApplicationTitle));
-    ProjectActive = false;
+    setProjectActive(false);
     m_workspace.form.setText(kProjectNameField, QString());
     // After emptying the name, which counts as an edit of the project.
     m_workspace.project.MarkUnmodified();
@@ -242,7 +250,7 @@ void ProjectSession::CloseProject() {
 }
 
 void ProjectSession::ActiveProject() {
-    if (ProjectActive) {
+    if (ProjectActive()) {
         ProjectReopened = true;
         if (showWizard)
             showWizard();
@@ -289,11 +297,11 @@ StatusTexts ProjectSession::statusTexts() const {
     StatusTexts texts;
     texts.projectName =
         QStringLiteral("Project Name: ") + (name.isEmpty() ? QStringLiteral("<No Name>") : name);
-    texts.projectType = ProjectActive && m_workspace.project.ProjectType == 1
+    texts.projectType = ProjectActive() && m_workspace.project.ProjectType == 1
                             ? QStringLiteral("Project Type: Multi System Project")
                             : QStringLiteral("Project Type: <Not Defined>");
-    texts.active = ProjectActive;
-    texts.activity = ProjectActive ? QStringLiteral("Active") : QStringLiteral("Not Active");
+    texts.active = ProjectActive();
+    texts.activity = ProjectActive() ? QStringLiteral("Active") : QStringLiteral("Not Active");
     return texts;
 }
 
@@ -320,7 +328,7 @@ void ProjectSession::PollHandOff() {
             return;
         if (!ConfirmSaveActiveProject())
             return;
-        ProjectActive = false;
+        setProjectActive(false);
         Openfile(path, false);
         if (wizardVisible && wizardVisible() && closeWizard)
             closeWizard();

@@ -28,6 +28,9 @@ struct StatusTexts {
 
 class ProjectSession : public QObject {
     Q_OBJECT
+    // A project is open (new or loaded); the status panels follow it.
+    Q_PROPERTY(bool ProjectActive READ ProjectActive WRITE setProjectActive NOTIFY
+                   projectActiveChanged)
 
 public:
     static constexpr const char* kApplicationTitle = "Tessaly Quorvane";
@@ -37,7 +40,8 @@ public:
                    QObject* parent = nullptr);
 
     // Project status.
-    bool ProjectActive = false;
+    bool ProjectActive() const { return m_projectActive; }
+    void setProjectActive(bool active);
     QString ProjectFileName;
     bool ProjectReopened = false;
     // Where the open and save dialogs start; the program's directory.
@@ -92,6 +96,7 @@ public:
     void UpdateStatusBar() { emit statusChanged(); }
 
 signals:
+    void projectActiveChanged(bool active);
     void statusChanged();
     void captionChanged();
     void recentFilesChanged();
@@ -104,6 +109,7 @@ private:
     Workspace& m_workspace;
     TReg& m_settings;
     UserInterface& m_ui;
+    bool m_projectActive = false;
     QTimer* m_pollTimer = nullptr;
     QString m_caption;
     std::array<QString, 4> m_recent;

@@ -56,13 +56,17 @@ bool RemoveCurrentSystem(Project& project, MessageSink& messages) {
         systems.slot(j - 1) = systems.slot(j);
     systems.setCount(count - 1);
     project.order().removed(removed);
+    project.SystemsChanged();
     if (project.CurrentSystemIndex > systems.count())
         project.CurrentSystemIndex = systems.count();
     return true;
 }
 
 bool MoveSystem(Project& project, int source, int target) {
-    return project.order().move(source, target);
+    if (!project.order().move(source, target))
+        return false;
+    project.SystemsChanged();
+    return true;
 }
 
 std::vector<int> SaveOrder(const Project& project) {

@@ -119,6 +119,13 @@ Wizard::Wizard(Workspace& workspace, TReg& settings, MessageSink& messages, QObj
     setHooks({});
 }
 
+void Wizard::setWizardReady(bool ready) {
+    if (ready == m_wizardReady)
+        return;
+    m_wizardReady = ready;
+    emit wizardReadyChanged(ready);
+}
+
 Wizard::~Wizard() {
     // The input checks outlive the wizard: they must not call back into it.
     m_workspace.inputs.setHooks(std::move(m_previousInputHooks));
@@ -205,7 +212,7 @@ void Wizard::FormShow(bool projectReopened) {
         runReportRule(QStringLiteral("PAGE_R2"));
 
     ReturnToEstimation = false;
-    WizardReady = false;
+    setWizardReady(false);
     EditingSystem = false;
     form.setVisible(QStringLiteral("btnContinue"), true);
     form.setVisible(QStringLiteral("btnClose"), false);
@@ -238,7 +245,7 @@ void Wizard::FormShow(bool projectReopened) {
     if (m_workspace.systems.isValid(current))
         call(m_hooks.systems.select, current);
     SupplyLockTick();
-    WizardReady = true;
+    setWizardReady(true);
 }
 
 void Wizard::Close() {
@@ -287,7 +294,7 @@ void Wizard::GoBackClick() {
 }
 
 void Wizard::TabChanged(int newStep) {
-    if (!WizardReady)
+    if (!WizardReady())
         return;
     if (newStep < static_cast<int>(WizardStep::Customer) ||
         newStep > static_cast<int>(WizardStep::Report))
@@ -415,7 +422,7 @@ void Wizard::storeAndRecalculate() {
     const int current = m_workspace.project.CurrentSystemIndex;
     // Only the open system page in edit mode holds the current system's data; storing
     // anything else would overwrite the system with another one's values.
-    if (!WizardReady || !EditingSystem || !m_workspace.systems.isValid(current) ||
+    if (!WizardReady() || !EditingSystem || !m_workspace.systems.isValid(current) ||
         step() != WizardStep::Systems || !form.isVisible(QStringLiteral("pnlSystemPage")))
         return;
     // A page the user has not changed is shown, not stored.

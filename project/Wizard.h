@@ -77,6 +77,7 @@ enum class WizardStep { Customer = 0, Utility, Systems, Estimation, Report };
 
 class Wizard : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool WizardReady READ WizardReady WRITE setWizardReady NOTIFY wizardReadyChanged)
 
   public:
     // The wizard works on the workspace's form and records; none of the three is owned
@@ -88,7 +89,8 @@ class Wizard : public QObject {
 
     // Cleared at the start of every show and set at its end: while clear, tab changes
     // and converter type changes recalculate nothing.
-    bool WizardReady = false;
+    bool WizardReady() const { return m_wizardReady; }
+    void setWizardReady(bool ready);
     // The system page edits an existing system rather than adding one.
     bool EditingSystem = false;
     // The next "&Go Back" from the system page returns to step 4.
@@ -149,6 +151,9 @@ class Wizard : public QObject {
     // wizard exists.
     void SupplyLockTick();
 
+  signals:
+    void wizardReadyChanged(bool ready);
+
   private:
     void setStep(WizardStep step);
     // Steps 3 and 4 of the next-step rule: the button pair and the heading of step 4.
@@ -176,6 +181,7 @@ class Wizard : public QObject {
     MessageSink& m_messages;
     WizardHooks m_hooks;
     QTimer m_supplyLock;
+    bool m_wizardReady = false;
     // The input checks' hooks before the wizard took them over.
     InputHooks m_previousInputHooks;
 };

@@ -30,7 +30,7 @@ DesktopProgram::DesktopProgram(project::TReg& settings, project::UserInterface& 
         workspace.engine.setOptions({workspace.options.VoltageLimits});
     });
     window.onProgramSetup = [this] {
-        setup.setProjectActive(session.ProjectActive);
+        setup.setProjectActive(session.ProjectActive());
         setup.exec();
         wizard.display().ShowAllValues();
     };
@@ -50,7 +50,7 @@ WizardServices DesktopProgram::wizardServices() {
     services.showHelp = [this] { help.HelpTopic(QStringLiteral("HLP_CONTENTS")); };
     services.startCalculator = [] { StartCalculator(); };
     services.editContactInformation = [this] {
-        setup.setProjectActive(session.ProjectActive);
+        setup.setProjectActive(session.ProjectActive());
         setup.showPage(ProgramSetupDialog::ReportLayoutPage);
         setup.exec();
     };

@@ -283,7 +283,7 @@ void ProjectSessionTest::confirmSave() {
     World& w = *m_world;
     const QString file = w.openModified();
     const QByteArray before = contents(file);
-    w.session.ProjectActive = active;
+    w.session.setProjectActive(active);
     if (!modified)
         w.workspace.project.MarkUnmodified();
     w.reset();
@@ -337,7 +337,7 @@ void ProjectSessionTest::saveQuestionYesNeedsASave() {
     if (failure == u"write failed" && shown.size() == 2)
         shown[1] = QStringLiteral("<failure>");
     QCOMPARE(shown, messages);
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, fileName);
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Mill"));
     QVERIFY(w.workspace.project.ProjectModified());
@@ -398,7 +398,7 @@ void ProjectSessionTest::systemsOrderIsSaved() {
         ProjectSession::WriteHandOff(w.reg, {file});
         w.session.PollHandOff();
     }
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.workspace.systems.count(), 5);
     QCOMPARE(DefinedSystems(w.workspace.project).constFirst().title, QStringLiteral("Heater"));
 
@@ -430,7 +430,7 @@ void ProjectSessionTest::newProjectKeepsFieldsAndDropsSystems() {
     w.session.NewProject();
 
     QVERIFY(w.ui.shown.empty());
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QVERIFY(!w.session.ProjectReopened);
     QVERIFY(w.session.ProjectFileName.isEmpty());
     QCOMPARE(w.workspace.project.ProjectType, 1);
@@ -463,7 +463,7 @@ void ProjectSessionTest::openProject() {
     QCOMPARE(dialog.filters[0].patterns, QStringLiteral("*.QVRProj *.QVR"));
     QVERIFY(w.ui.shown.empty());
 
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QVERIFY(w.session.ProjectReopened);
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.workspace.project.ProjectType, 1);
@@ -489,7 +489,7 @@ void ProjectSessionTest::openProjectCancelled() {
     w.ui.answers = {MessageAnswer::Cancel};
     w.session.OpenProject();
     QVERIFY(w.ui.dialogs.empty());
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QVERIFY(w.workspace.project.ProjectModified());
 
     // No to the save question, then the dialog cancelled: the data stay, inactive.
@@ -497,11 +497,11 @@ void ProjectSessionTest::openProjectCancelled() {
     w.ui.answers = {MessageAnswer::No};
     w.session.OpenProject();
     QCOMPARE(w.ui.dialogs.size(), 1u);
-    QVERIFY(!w.session.ProjectActive);
+    QVERIFY(!w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.workspace.systems.count(), 2);
     QCOMPARE(w.session.statusTexts().activity, QStringLiteral("Not Active"));
-    QCOMPARE(w.statusSpy.count(), 1);
+    QVERIFY(w.statusSpy.count() >= 1);
     QCOMPARE(w.wizardShown, 0);
 }
 
@@ -547,12 +547,12 @@ void ProjectSessionTest::failedOpenChangesNothing() {
     w.session.Openfile(bad, true);
 
     QCOMPARE(w.ui.shown.size(), 1u);  // the reader's own message
-    QVERIFY(!w.session.ProjectActive);
+    QVERIFY(!w.session.ProjectActive());
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: mill.QVRProj"));
     QCOMPARE(w.workspace.systems.count(), 2);
     QCOMPARE(w.wizardShown, 0);
     QCOMPARE(w.session.recentFiles()[0], good);
-    QCOMPARE(w.statusSpy.count(), 1);
+    QVERIFY(w.statusSpy.count() >= 1);
 }
 
 void ProjectSessionTest::saveAsForcesExtension_data() {
@@ -709,7 +709,7 @@ void ProjectSessionTest::saveWithoutFileNameAsksForOne() {
 void ProjectSessionTest::saveWithoutActiveProjectGoesOn() {
     World& w = *m_world;
     w.openModified();
-    w.session.ProjectActive = false;
+    w.session.setProjectActive(false);
     w.session.ProjectFileName.clear();
     w.reset();
 
@@ -729,7 +729,7 @@ void ProjectSessionTest::closeProject() {
     w.reset();
     w.ui.answers = {MessageAnswer::Cancel};
     w.session.CloseProject();
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Mill"));
 
@@ -737,7 +737,7 @@ void ProjectSessionTest::closeProject() {
     w.ui.answers = {MessageAnswer::No};
     w.session.CloseProject();
     QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
-    QVERIFY(!w.session.ProjectActive);
+    QVERIFY(!w.session.ProjectActive());
     QVERIFY(w.session.ProjectFileName.isEmpty());
     QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.session.caption(), kTitle);
@@ -772,7 +772,7 @@ void ProjectSessionTest::activeProject() {
     QFETCH(bool, activeAfter);
     QFETCH(bool, reopened);
     World& w = *m_world;
-    w.session.ProjectActive = active;
+    w.session.setProjectActive(active);
     w.ui.answers = {answer};
 
     w.session.ActiveProject();
@@ -787,7 +787,7 @@ void ProjectSessionTest::activeProject() {
     } else {
         QVERIFY(w.ui.shown.empty());
     }
-    QCOMPARE(w.session.ProjectActive, activeAfter);
+    QCOMPARE(w.session.ProjectActive(), activeAfter);
     QCOMPARE(w.session.ProjectReopened, reopened);
     QCOMPARE(w.wizardShown, activeAfter ? 1 : 0);
     QVERIFY(w.statusSpy.count() >= 1);
@@ -814,6 +814,15 @@ void ProjectSessionTest::statusTexts() {
     w.workspace.form.setText(QStringLiteral("ProjectName"), QStringLiteral("Kiln 2"));
     QCOMPARE(w.statusSpy.count(), 1);
     QCOMPARE(w.session.statusTexts().projectName, QStringLiteral("Project Name: Kiln 2"));
+
+    // The status follows the project's activity by itself.
+    QSignalSpy activity(&w.session, &ProjectSession::projectActiveChanged);
+    w.statusSpy.clear();
+    w.session.setProjectActive(false);
+    w.session.setProjectActive(false);
+    QCOMPARE(activity.count(), 1);
+    QCOMPARE(w.statusSpy.count(), 1);
+    QCOMPARE(w.session.statusTexts().activity, QStringLiteral("Not Active"));
 }
 
 void ProjectSessionTest::recentFilesShift() {
@@ -892,7 +901,7 @@ void ProjectSessionTest::recentEntryOpensWithoutChangingTheList() {
     w.session.OpenRecentFile(1);
 
     QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, a);
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: a.QVRProj"));
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Alpha"));
@@ -905,7 +914,7 @@ void ProjectSessionTest::recentEntryOpensWithoutChangingTheList() {
 void ProjectSessionTest::historyFileMissing() {
     World& w = *m_world;
     w.session.Openfile(w.fixture(QStringLiteral("mill.QVRProj")), false);
-    w.session.ProjectActive = false;
+    w.session.setProjectActive(false);
     w.reset();
 
     w.session.Load_History_File(w.path(QStringLiteral("gone.QVRProj")));
@@ -915,7 +924,7 @@ void ProjectSessionTest::historyFileMissing() {
     QCOMPARE(w.ui.shown[0].text, QStringLiteral("File does not exist!"));
     QCOMPARE(w.ui.shown[0].kind, MessageKind::Error);
     QCOMPARE(w.ui.shown[0].buttons, MessageButtons::Ok);
-    QVERIFY(!w.session.ProjectActive);
+    QVERIFY(!w.session.ProjectActive());
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: mill.QVRProj"));
     QCOMPARE(w.workspace.systems.count(), 2);
     QCOMPARE(w.wizardShown, 0);
@@ -946,7 +955,7 @@ void ProjectSessionTest::writeHandOff() {
     QCOMPARE(w.stored("OpenFile", "FileName"), fileName);
     // The running copy does nothing with an empty hand-off.
     w.session.PollHandOff();
-    QCOMPARE(w.session.ProjectActive, !fileName.isEmpty() && QFileInfo::exists(fileName));
+    QCOMPARE(w.session.ProjectActive(), !fileName.isEmpty() && QFileInfo::exists(fileName));
 }
 
 void ProjectSessionTest::pollOpensHandedFile() {
@@ -961,7 +970,7 @@ void ProjectSessionTest::pollOpensHandedFile() {
     w.session.PollHandOff();
 
     QVERIFY(w.ui.shown.empty());
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: my mill.QVRProj"));
     QCOMPARE(w.wizardShown, 0);
@@ -982,7 +991,7 @@ void ProjectSessionTest::pollCancelDropsHandOff() {
     w.session.PollHandOff();
 
     QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QVERIFY(w.workspace.project.ProjectModified());
     QCOMPARE(w.session.ProjectFileName, current);
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QStringLiteral("Mill"));
@@ -1015,7 +1024,7 @@ void ProjectSessionTest::pollIgnores() {
     w.session.PollHandOff();
 
     QVERIFY(w.ui.shown.empty());
-    QVERIFY(!w.session.ProjectActive);
+    QVERIFY(!w.session.ProjectActive());
     QVERIFY(w.session.ProjectFileName.isEmpty());
     QCOMPARE(w.stored("OpenFile", "Active"),
              active.isEmpty() ? QStringLiteral("<none>") : QStringLiteral("0"));
@@ -1035,12 +1044,12 @@ void ProjectSessionTest::idlePollWritesNothing() {
 void ProjectSessionTest::startupFileOpensAtOnce() {
     World& w = *m_world;
     w.session.OpenStartupFile(w.path(QStringLiteral("gone.QVRProj")));
-    QVERIFY(!w.session.ProjectActive);
+    QVERIFY(!w.session.ProjectActive());
     QVERIFY(w.ui.shown.empty());
 
     const QString file = w.fixture(QStringLiteral("mill.QVRProj"));
     w.session.OpenStartupFile(file);
-    QVERIFY(w.session.ProjectActive);
+    QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.wizardShown, 0);
     // Nothing goes through the hand-off mailbox.

@@ -737,7 +737,11 @@ void RecordsTest::editsMarkModified() {
 
     auto w = makeWorkspace();
     QVERIFY(!w->project.ProjectModified());
+    QSignalSpy announced(&w->project, &Project::projectModifiedChanged);
     edit(w->form);
+    // The change announces itself once the event loop runs.
+    QCoreApplication::processEvents();
+    QCOMPARE(announced.count(), modified ? 1 : 0);
     QCOMPARE(w->project.ProjectModified(), modified);
 }
 

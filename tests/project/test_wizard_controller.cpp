@@ -259,7 +259,7 @@ void WizardControllerTest::tabChange() {
     m_wizard->click(QStringLiteral("AddSystem"));
     QVERIFY(form().isVisible(QStringLiteral("pnlSystemPage")));
     m_calls.clear();
-    m_wizard->WizardReady = ready;
+    m_wizard->setWizardReady(ready);
 
     m_wizard->TabChanged(newStep);
 
@@ -290,7 +290,7 @@ void WizardControllerTest::introPanel() {
     m_workspace->options.ShowIntroScreen = showIntro;
     m_wizard->FormShow(reopened);
 
-    QVERIFY(m_wizard->WizardReady);
+    QVERIFY(m_wizard->WizardReady());
     QCOMPARE(form().selection(QStringLiteral("ShowIntro")), showIntro ? 1 : 0);
     QCOMPARE(form().isVisible(QStringLiteral("pnlIntro")), introShown);
     QCOMPARE(form().isVisible(QStringLiteral("PageControl")), !introShown);

@@ -29,7 +29,6 @@ using detail::store;
 
 namespace {
 
-constexpr double kKwPerHp = 0.746;
 
 struct AllHarmonicOrders {
     struct Iterator {

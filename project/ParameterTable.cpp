@@ -216,14 +216,14 @@ void ParameterInputs::A109Exit() {
     const QString field = QStringLiteral("A109");
     const ParameterRecord* p = m_table.parameter(m_form.tag(field));
     if (!p) return;
-    const double maximum = m_useKilowatts ? TsyUnitConversion::HpToKw(TsyUnitConversion::kStandardSelector, kMaxMotorHp)
+    const double maximum = m_useKilowatts ? TsyUnitConversion::HpToKw(kMaxMotorHp)
                                           : kMaxMotorHp;
     const double value = ParseFieldNumber(m_form.text(field));
     clampInto(field, value, p->Minimum, maximum, p->decimals());
     if (value != m_enteredA109) {
         m_enteredA109 = value;
         const double power = ParseFieldNumber(m_form.text(field));
-        const double hp = m_useKilowatts ? TsyUnitConversion::KwToHp(TsyUnitConversion::kStandardSelector, power)
+        const double hp = m_useKilowatts ? TsyUnitConversion::KwToHp(power)
                                          : power;
         m_form.setText(QStringLiteral("A112"), FormatFixed(DefaultMotorEfficiency(hp), 2));
     }

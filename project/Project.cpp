@@ -180,10 +180,10 @@ void Project::Update_Record_System(int RECNO) {
     if (!power || !quantity || !efficiency) return;
     if (UseKilowatts) {
         record.MotorKw = power->Value;
-        record.MotorHp = static_cast<float>(KwToHp(kStandardSelector, record.MotorKw));
+        record.MotorHp = static_cast<float>(KwToHp(record.MotorKw));
     } else {
         record.MotorHp = power->Value;
-        record.MotorKw = static_cast<float>(HpToKw(kStandardSelector, record.MotorHp));
+        record.MotorKw = static_cast<float>(HpToKw(record.MotorHp));
     }
     const double count = std::clamp(roundHalfEven(quantity->Value), 0.0, 65535.0);
     record.Quantity = static_cast<quint16>(count);

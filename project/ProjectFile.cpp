@@ -468,7 +468,7 @@ bool Reader::readItemLine(Bytes line, Bytes trimmed) {
             return fail(QLatin1StringView("MOTOR POWER ERROR : "));
         m_item.MotorHp = static_cast<float>(*hp);
         m_item.MotorKw = static_cast<float>(
-            TsyUnitConversion::HpToKw(TsyUnitConversion::kStandardSelector, m_item.MotorHp));
+            TsyUnitConversion::HpToKw(m_item.MotorHp));
         ++m_acceptedLines;
     } else if (hasKey("MEF=")) {
         if (value.isEmpty())

@@ -1,23 +1,15 @@
-// Motor power between horsepower and kilowatts.
+// Motor power between horsepower and kilowatts, with the program's one factor.
 #pragma once
+
+#include "engine/SystemRecord.h"
 
 namespace quorvane::project::TsyUnitConversion {
 
-// The selector every caller passes: the program converts with 0.746 kW per HP.
-inline constexpr int kStandardSelector = 3;
-// The selector that converts with the finer 0.7457 kW per HP; no caller uses it.
-inline constexpr int kFineSelector = 4;
-
-// kW per HP for a selector: 0.7457 for kFineSelector, 0.746 for any other.
-constexpr double KwPerHp(int selector) {
-    return selector == kFineSelector ? 0.7457 : 0.746;
+constexpr double HpToKw(double value) {
+    return value * engine::kKwPerHp;
 }
-
-constexpr double HpToKw(int selector, double value) {
-    return value * KwPerHp(selector);
-}
-constexpr double KwToHp(int selector, double value) {
-    return value / KwPerHp(selector);
+constexpr double KwToHp(double value) {
+    return value / engine::kKwPerHp;
 }
 
 }  // namespace quorvane::project::TsyUnitConversion

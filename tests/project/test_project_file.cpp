@@ -105,7 +105,7 @@ SystemRecord makeSystem(const QString& name, int type, float hp, float efficienc
     system.ApplicationType = type;
     system.MotorHp = hp;
     system.MotorKw =
-        static_cast<float>(TsyUnitConversion::HpToKw(TsyUnitConversion::kStandardSelector, hp));
+        static_cast<float>(TsyUnitConversion::HpToKw(hp));
     system.MotorEfficiency = efficiency;
     system.Quantity = quantity;
     return system;

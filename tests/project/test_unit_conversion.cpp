@@ -14,23 +14,20 @@ class UnitConversionTest : public QObject {
 };
 
 void UnitConversionTest::conversion_data() {
-    QTest::addColumn<int>("selector");
     QTest::addColumn<double>("hp");
     QTest::addColumn<double>("kw");
 
-    QTest::newRow("standard selector") << TsyUnitConversion::kStandardSelector << 10.0 << 7.46;
-    QTest::newRow("fine selector") << 4 << 100.0 << 74.57;
-    QTest::newRow("any other selector") << 0 << 100.0 << 74.6;
-    QTest::newRow("zero") << TsyUnitConversion::kStandardSelector << 0.0 << 0.0;
+    QTest::newRow("10 HP") << 10.0 << 7.46;
+    QTest::newRow("100 HP") << 100.0 << 74.6;
+    QTest::newRow("zero") << 0.0 << 0.0;
 }
 
 void UnitConversionTest::conversion() {
-    QFETCH(int, selector);
     QFETCH(double, hp);
     QFETCH(double, kw);
 
-    QCOMPARE(TsyUnitConversion::HpToKw(selector, hp), kw);
-    QCOMPARE(TsyUnitConversion::KwToHp(selector, kw), hp);
+    QCOMPARE(TsyUnitConversion::HpToKw(hp), kw);
+    QCOMPARE(TsyUnitConversion::KwToHp(kw), hp);
 }
 
 QTEST_GUILESS_MAIN(UnitConversionTest)

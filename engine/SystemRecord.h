@@ -10,8 +10,8 @@
 
 namespace quorvane::engine {
 
-constexpr int kHarmonicOrders = 50;
-constexpr double kKwPerHp = 0.746;  // kW per HP: a system's MotorKw is MotorHp times this  // orders 1 (fundamental) … 50
+constexpr int kHarmonicOrders = 50;  // orders 1 (fundamental) … 50
+constexpr double kKwPerHp = 0.746;  // kW per HP: a system's MotorKw is MotorHp times this
 constexpr int kMaxSystems = 250;
 constexpr int kApplicationTypeCount = 14;  // codes 0 … 13
 

@@ -9,6 +9,7 @@
 #include "project/ProjectFile.h"
 #include "project/Workspace.h"
 #include "results/ResultsDisplay.h"
+#include "tests/common/ScriptedUserInterface.h"
 #include "tests/engine/EngineFixture.h"
 
 using namespace quorvane;
@@ -16,32 +17,19 @@ using engine::test::driveSystem;
 using engine::test::linearLoad;
 using engine::test::toQString;
 using engine::test::workedExampleDrive;
-using project::MessageAnswer;
-using project::MessageButtons;
 using project::MessageKind;
 using results::ChartId;
 
 namespace {
 
-// Answers every message box with OK and remembers its text.
-class RecordingSink : public project::MessageSink {
-  public:
-    MessageAnswer showMessage(MessageKind kind, const QString& text, MessageButtons) override {
-        texts << text;
-        kinds << kind;
-        return MessageAnswer::Ok;
-    }
-    QStringList texts;
-    QList<MessageKind> kinds;
-};
-
-// One world: workspace, blinker, message script, charts and the display on top.
+// One world: workspace, blinker, messages (each closed with OK), charts and the display on
+// top.
 struct World {
     explicit World(const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates))
-        : blinker(w.form), display(w, blinker, sink, charts, locale) {}
+        : blinker(w.form), display(w, blinker, ui, charts, locale) {}
     project::Workspace w;
     project::OverloadBlinker blinker;
-    RecordingSink sink;
+    tests::ScriptedUserInterface ui;
     results::ChartSet charts;
     results::ResultsDisplay display;
 
@@ -192,7 +180,7 @@ void ResultsDisplayTest::workedExampleFile() {
     project::Workspace& w = world.w;
     const project::ReadResult read =
         project::ReadProjectFile(QStringLiteral(QUORVANE_TEST_DATA_DIR "/worked_example.QVRProj"),
-                                 project::ReadMode::Load, w.project, world.sink);
+                                 project::ReadMode::Load, w.project, world.ui);
     QVERIFY(read.ok);
     project::AdoptLoadedProject(w, nullptr, project::OpenedSystemPage::FirstSystem);
     world.setText("A114", preExistingVthd);
@@ -200,7 +188,7 @@ void ResultsDisplayTest::workedExampleFile() {
     world.display.RefreshResults();
 
     QCOMPARE(w.form.text(field), expected);
-    QCOMPARE(world.sink.texts, QStringList{});
+    QCOMPARE(world.ui.messageTexts(), QStringList{});
     QVERIFY(!world.display.lastRefreshError());
     QCOMPARE(qRound(world.display.ProjectTotalPower()), 100);
     QCOMPARE(world.display.CustomerLines(), (QStringList{"A. Engineer", "Engineer", "Plant Co",
@@ -228,7 +216,7 @@ void ResultsDisplayTest::noSystems() {
     for (const char* field :
          {"lblStep5SpecialPcc1Value", "lblStep5IecPcc2Value", "lblStep5KvaPcc1Value"})
         QCOMPARE(world.text(field), QStringLiteral("old"));
-    QVERIFY(world.sink.texts.isEmpty());
+    QVERIFY(world.ui.messages.isEmpty());
     QCOMPARE(world.display.ProjectTotalPower(), 0.0f);
 }
 
@@ -397,7 +385,7 @@ void ResultsDisplayTest::failureLeavesLaterFields() {
     World world;
     world.workedExample();
     world.display.RefreshResults();
-    QVERIFY(world.sink.texts.isEmpty());
+    QVERIFY(world.ui.messages.isEmpty());
     QStringList before;
     for (const char* field : kProjectFields)
         before << world.text(field);
@@ -408,8 +396,8 @@ void ResultsDisplayTest::failureLeavesLaterFields() {
     world.w.options.SpecifyPcc1 = false;
     world.display.RefreshResults();
 
-    QCOMPARE(world.sink.texts, QStringList{QStringLiteral("Calculation Error Code: 0001")});
-    QCOMPARE(world.sink.kinds, QList<MessageKind>{MessageKind::Error});
+    QCOMPARE(world.ui.messageTexts(), QStringList{QStringLiteral("Calculation Error Code: 0001")});
+    QCOMPARE(world.ui.messages.constFirst().kind, MessageKind::Error);
     QCOMPARE(world.display.lastRefreshError(), std::optional{engine::CalcError::Code0001});
     QStringList after;
     for (const char* field : kProjectFields)

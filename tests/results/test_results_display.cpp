@@ -3,22 +3,24 @@
 #include <QLocale>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "project/Messages.h"
 #include "project/OverloadBlinker.h"
+#include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "project/Workspace.h"
 #include "results/ResultsDisplay.h"
+#include "tests/common/EngineInputs.h"
 #include "tests/common/ScriptedUserInterface.h"
-#include "tests/engine/EngineFixture.h"
 
 using namespace quorvane;
-using engine::test::driveSystem;
-using engine::test::linearLoad;
-using engine::test::toQString;
-using engine::test::workedExampleDrive;
 using project::MessageKind;
 using results::ChartId;
+using tests::driveSystem;
+using tests::linearLoad;
+using tests::workedExampleDrive;
 
 namespace {
 
@@ -42,13 +44,18 @@ struct World {
     // The worked example's supply, no pre-existing load and the given systems.
     void workedExample(std::initializer_list<engine::SystemRecord> systems = {
                            workedExampleDrive()}) {
-        const char* fields[][2] = {{"A101", "50000"}, {"A102", "13800"}, {"A103", "8.00"},
-                                   {"A104", "10000"}, {"A105", "1500"},  {"A106", "480"},
-                                   {"A107", "5.75"},  {"A108", "10000"}, {"A111D", "60"},
-                                   {"A114", "0.0"},   {"A115", "0.0"},   {"A116", "0"}};
+        const engine::SupplyFields supply = tests::workedExampleSupply();
+        const engine::PreExistingFields preExisting = tests::noPreExistingLoad();
+        // The engine's members carry the names of the form's fields.
+        const std::pair<const char*, std::string> fields[] = {
+            {"A101", supply.A101},      {"A102", supply.A102},      {"A103", supply.A103},
+            {"A104", supply.A104},      {"A105", supply.A105},      {"A106", supply.A106},
+            {"A107", supply.A107},      {"A108", supply.A108},      {"A111D", supply.A111D},
+            {"A114", preExisting.A114}, {"A115", preExisting.A115}, {"A116", preExisting.A116}};
         for (const auto& [field, value] : fields)
-            setText(field, QString::fromLatin1(value));
-        w.form.setSelection(QStringLiteral("KVA_ISC"), 0);
+            setText(field, QString::fromStdString(value));
+        w.form.setSelection(QStringLiteral("KVA_ISC"),
+                            project::TransformerSpecItem(supply.transformerSpecMode));
         int n = 0;
         for (const engine::SystemRecord& record : systems)
             w.systems.slot(++n) = record;
@@ -316,7 +323,7 @@ void ResultsDisplayTest::overloadedProject() {
 
     QVERIFY(world.blinker.isBlinking(2));
     QVERIFY(!world.blinker.isBlinking(1));
-    QCOMPARE(world.text("ErrorMessage"), toQString(engine::Engine::kUserOverloadMessage));
+    QCOMPARE(world.text("ErrorMessage"), QString::fromUtf8(engine::Engine::kUserOverloadMessage));
 }
 
 void ResultsDisplayTest::pcc1NotSpecified_data() {

@@ -1,5 +1,6 @@
-// Shared pieces of the engine tests: the worked-example supply, drive systems and system
-// tables, and comparisons of computed figures with values printed to a given precision.
+// Shared pieces of the engine tests: the worked example and drive systems (from
+// tests/common), system tables, and comparisons of computed figures with values printed
+// to a given precision.
 #pragma once
 
 #include <QString>
@@ -7,55 +8,19 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "tests/common/EngineInputs.h"
 
 namespace quorvane::engine::test {
 
-// Worked example supply: 50000 kVA utility transformer with a 13.8 kV secondary and 8 %Z,
-// 1500 kVA user transformer at 480 V with 5.75 %Z, 60 Hz, transformers given by kVA,
-// secondary voltage and %Z (the Isc fields hold their defaults and are not used).
-inline SupplyFields workedExampleSupply() {
-    SupplyFields fields;
-    fields.A101 = "50000";
-    fields.A102 = "13800";
-    fields.A103 = "8.00";
-    fields.A104 = "10000";
-    fields.A105 = "1500";
-    fields.A106 = "480";
-    fields.A107 = "5.75";
-    fields.A108 = "10000";
-    fields.A111D = "60";
-    fields.transformerSpecMode = TransformerSpecMode::KvaVsecZ;
-    return fields;
-}
-
-// A group of `quantity` identical drives of `motorKw` kW each (HP = kW / 0.746).
-inline SystemRecord driveSystem(int applicationType, float motorKw, float efficiency,
-                                int quantity = 1) {
-    SystemRecord record;
-    record.ApplicationType = applicationType;
-    record.MotorKw = motorKw;
-    record.MotorHp = motorKw / 0.746f;
-    record.MotorEfficiency = efficiency;
-    record.Quantity = static_cast<std::uint16_t>(quantity);
-    return record;
-}
-
-// A "Linear Load" of `motorHp` HP (kW = HP × 0.746).
-inline SystemRecord linearLoad(float motorHp, float efficiency = 0.9f) {
-    SystemRecord record = driveSystem(0, motorHp * 0.746f, efficiency);
-    record.MotorHp = motorHp;
-    return record;
-}
-
-// The 100 kW six-pulse drive of the worked example: efficiency 0.95, one drive.
-inline SystemRecord workedExampleDrive() {
-    return driveSystem(1, 100.0f, 0.95f);
-}
+// The worked example and the system builders are shared with the results tests.
+using tests::driveSystem;
+using tests::linearLoad;
+using tests::workedExampleDrive;
+using tests::workedExampleSupply;
 
 // A table holding `systems` in slots 1, 2, … and counting exactly those.
 inline SystemTable systemTable(std::initializer_list<SystemRecord> systems) {
@@ -69,7 +34,7 @@ inline SystemTable systemTable(std::initializer_list<SystemRecord> systems) {
 
 // An engine fed with `supply` (and, optionally, the pre-existing load fields).
 inline void feed(Engine& engine, const SupplyFields& supply,
-                 const PreExistingFields& preExisting = {"0.0", "0.0", "0"}) {
+                 const PreExistingFields& preExisting = tests::noPreExistingLoad()) {
     engine.setSupplyFields(supply);
     engine.setPreExistingFields(preExisting);
 }

@@ -26,39 +26,25 @@
 #include "project/SingleByteText.h"
 #include "project/UnitConversion.h"
 #include "project/Workspace.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane::project;
 using quorvane::engine::SystemRecord;
+using quorvane::tests::ScriptedUserInterface;
 
 namespace {
 
-struct Shown {
-    MessageKind kind;
-    QString text;
-    MessageButtons buttons;
-};
-
-class RecordingSink : public MessageSink {
-  public:
-    MessageAnswer showMessage(MessageKind kind, const QString& text,
-                              MessageButtons buttons) override {
-        shown.push_back({kind, text, buttons});
-        return MessageAnswer::Ok;
-    }
-    std::vector<Shown> shown;
-};
-
-// One fresh program state and the messages it showed.
+// One fresh program state and the messages it showed (each closed with OK).
 struct World {
     Workspace workspace;
-    RecordingSink messages;
+    ScriptedUserInterface ui;
 
     Project& project() { return workspace.project; }
     FormModel& form() { return workspace.form; }
     quorvane::engine::SystemTable& systems() { return workspace.systems; }
 
     ReadResult read(const QByteArray& data, ReadMode mode) {
-        return ReadProjectData(data, mode, workspace.project, messages);
+        return ReadProjectData(data, mode, workspace.project, ui);
     }
 };
 
@@ -339,7 +325,7 @@ void ProjectFileTest::roundTrip() {
     QVERIFY(target.read(data, ReadMode::Check).ok);
     QCOMPARE(target.systems().count(), 0);
     QVERIFY(target.read(data, ReadMode::Load).ok);
-    QVERIFY(target.messages.shown.empty());
+    QVERIFY(target.ui.messages.empty());
     AdoptLoadedProject(target.workspace, nullptr, OpenedSystemPage::FirstSystem);
 
     for (const auto& [field, text] : customer)
@@ -511,7 +497,7 @@ void ProjectFileTest::textsReadBack() {
     World target;
     QVERIFY(target.read(data, ReadMode::Check).ok);
     QVERIFY(target.read(data, ReadMode::Load).ok);
-    QVERIFY(target.messages.shown.empty());
+    QVERIFY(target.ui.messages.empty());
 
     // What a single-line field holds: the text on one line, cut to the field's width; a
     // value of blanks only is no value.
@@ -582,8 +568,8 @@ void ProjectFileTest::readerErrors() {
     QVERIFY(!result.ok);
     QVERIFY(!result.tooManySystems);
     QCOMPARE(result.message, message);
-    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
-    const Shown& shown = m_world->messages.shown.front();
+    QCOMPARE(m_world->ui.messages.size(), 1);
+    const ScriptedUserInterface::Message& shown = m_world->ui.messages.front();
     QCOMPARE(shown.kind, MessageKind::Error);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.buttons, MessageButtons::Ok);
@@ -604,9 +590,9 @@ void ProjectFileTest::itemNotClosed() {
     const ReadResult result = m_world->read(data, mode);
     QVERIFY(!result.ok);
     QCOMPARE(result.message, "ITEM NOT CLOSED ERROR !");
-    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
-    QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Confirmation);
-    QCOMPARE(m_world->messages.shown.front().buttons, MessageButtons::Ok);
+    QCOMPARE(m_world->ui.messages.size(), 1);
+    QCOMPARE(m_world->ui.messages.front().kind, MessageKind::Confirmation);
+    QCOMPARE(m_world->ui.messages.front().buttons, MessageButtons::Ok);
 
     // Not even the closed item reaches the table.
     QCOMPARE(m_world->systems().count(), 0);
@@ -855,7 +841,7 @@ void ProjectFileTest::looseLines() {
 
     const ReadResult result = m_world->read(data, ReadMode::Load);
     QVERIFY2(result.ok, qPrintable(result.message));
-    QVERIFY(m_world->messages.shown.empty());
+    QVERIFY(m_world->ui.messages.empty());
     QCOMPARE(fromCp1252(m_world->project().LoadedProject.ProjectName.str()), projectName);
     QCOMPARE(m_world->form().text("NotesDummy"), notes);
     QCOMPARE(m_world->systems().count(), systems);
@@ -922,7 +908,7 @@ void ProjectFileTest::tooManySystems() {
     QCOMPARE(result.ok, ok);
     QCOMPARE(result.tooManySystems, !ok);
     QVERIFY(result.message.isEmpty());
-    QVERIFY(m_world->messages.shown.empty());
+    QVERIFY(m_world->ui.messages.empty());
     QCOMPARE(m_world->systems().count(), ok ? 250 : 0);
     QCOMPARE(m_world->systems().slot(250).SystemName.str(), ok ? "S250" : "");
 }
@@ -955,9 +941,9 @@ void ProjectFileTest::faultyThenGoodFile() {
 
     // No notes, and an item whose type a "BYR=" line of the earlier read would change.
     const QByteArray good = crlf(QByteArrayList{"[PROJECT]", "Good"} + item({"ATP=4"}));
-    m_world->messages.shown.clear();
+    m_world->ui.messages.clear();
     QVERIFY(m_world->read(good, ReadMode::Load).ok);
-    QVERIFY(m_world->messages.shown.empty());
+    QVERIFY(m_world->ui.messages.empty());
 
     ProjectRecord expected;
     expected.ProjectName = "Good";
@@ -981,26 +967,25 @@ void ProjectFileTest::fileOnDisk() {
     m_world->systems().setCount(1);
     m_world->systems().slot(1) = makeSystem("Fan", 1, 5.0f, 0.88f, 1);
 
-    QVERIFY(WriteProjectFile(path, project, {1}, m_world->messages));
+    QVERIFY(WriteProjectFile(path, project, {1}, m_world->ui));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), ProjectFileData(project, {1}));
 
     World reader;
-    const ReadResult result =
-        ReadProjectFile(path, ReadMode::Load, reader.project(), reader.messages);
+    const ReadResult result = ReadProjectFile(path, ReadMode::Load, reader.project(), reader.ui);
     QVERIFY(result.ok);
     QCOMPARE(reader.project().LoadedProject.ProjectName.str(), "On disk");
     QCOMPARE(reader.systems().slot(1).SystemName.str(), "Fan");
 
     // A file that cannot be opened: the system's text as a warning; nothing changes.
     const ReadResult missing = ReadProjectFile(dir.filePath("missing.QVRProj"), ReadMode::Check,
-                                               reader.project(), reader.messages);
+                                               reader.project(), reader.ui);
     QVERIFY(!missing.ok);
     QVERIFY(!missing.message.isEmpty());
-    QCOMPARE(reader.messages.shown.size(), std::size_t{1});
-    QCOMPARE(reader.messages.shown.front().kind, MessageKind::Warning);
-    QCOMPARE(reader.messages.shown.front().text, missing.message);
+    QCOMPARE(reader.ui.messages.size(), 1);
+    QCOMPARE(reader.ui.messages.front().kind, MessageKind::Warning);
+    QCOMPARE(reader.ui.messages.front().text, missing.message);
     QCOMPARE(reader.project().LoadedProject.ProjectName.str(), "On disk");
 }
 
@@ -1051,16 +1036,16 @@ void ProjectFileTest::refusedFiles() {
 
     m_world->project().LoadedProject.ProjectName = "Earlier";
     const ReadResult result =
-        ReadProjectFile(path, ReadMode::Check, m_world->project(), m_world->messages);
+        ReadProjectFile(path, ReadMode::Check, m_world->project(), m_world->ui);
     if (message.isEmpty()) {
         QVERIFY2(result.ok, qPrintable(result.message));
         return;
     }
     QVERIFY(!result.ok);
     QCOMPARE(result.message, message);
-    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
-    QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Warning);
-    QCOMPARE(m_world->messages.shown.front().text, message);
+    QCOMPARE(m_world->ui.messages.size(), 1);
+    QCOMPARE(m_world->ui.messages.front().kind, MessageKind::Warning);
+    QCOMPARE(m_world->ui.messages.front().text, message);
     QCOMPARE(m_world->project().LoadedProject.ProjectName.str(), "Earlier");
 }
 
@@ -1091,11 +1076,11 @@ void ProjectFileTest::failedSave() {
     }
 
     m_world->project().CurrentProject.ProjectName = "New";
-    QVERIFY(!WriteProjectFile(path, m_world->project(), {}, m_world->messages));
-    QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
-    QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Warning);
-    QCOMPARE(m_world->messages.shown.front().buttons, MessageButtons::Ok);
-    QVERIFY(!m_world->messages.shown.front().text.isEmpty());
+    QVERIFY(!WriteProjectFile(path, m_world->project(), {}, m_world->ui));
+    QCOMPARE(m_world->ui.messages.size(), 1);
+    QCOMPARE(m_world->ui.messages.front().kind, MessageKind::Warning);
+    QCOMPARE(m_world->ui.messages.front().buttons, MessageButtons::Ok);
+    QVERIFY(!m_world->ui.messages.front().text.isEmpty());
     if (existing) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -1129,15 +1114,15 @@ void ProjectFileTest::shortWrite() {
     const QByteArray data = ProjectFileData(m_world->project(), order);
 
     FillingSaveFile file(path, room < 0 ? data.size() : room);
-    const bool saved = WriteProjectFile(file, m_world->project(), order, m_world->messages);
+    const bool saved = WriteProjectFile(file, m_world->project(), order, m_world->ui);
     QCOMPARE(saved, room < 0);
     if (saved) {
-        QVERIFY(m_world->messages.shown.empty());
+        QVERIFY(m_world->ui.messages.empty());
         QCOMPARE(fileBytes(path), data);
     } else {
-        QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
-        QCOMPARE(m_world->messages.shown.front().kind, MessageKind::Warning);
-        QCOMPARE(m_world->messages.shown.front().text, "No space left on device");
+        QCOMPARE(m_world->ui.messages.size(), 1);
+        QCOMPARE(m_world->ui.messages.front().kind, MessageKind::Warning);
+        QCOMPARE(m_world->ui.messages.front().text, "No space left on device");
         QCOMPARE(fileBytes(path), previous);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"plant.QVRProj"});
@@ -1168,14 +1153,14 @@ void ProjectFileTest::fullDisk() {
     if (room >= 0)
         QVERIFY(disk.fillTo(dir.filePath("filler"), room));
 
-    const bool saved = WriteProjectFile(path, m_world->project(), order, m_world->messages);
+    const bool saved = WriteProjectFile(path, m_world->project(), order, m_world->ui);
     QCOMPARE(saved, room < 0);
     if (saved) {
-        QVERIFY(m_world->messages.shown.empty());
+        QVERIFY(m_world->ui.messages.empty());
         QCOMPARE(fileBytes(path), ProjectFileData(m_world->project(), order));
     } else {
-        QCOMPARE(m_world->messages.shown.size(), std::size_t{1});
-        QCOMPARE(m_world->messages.shown.front().text, "No space left on device");
+        QCOMPARE(m_world->ui.messages.size(), 1);
+        QCOMPARE(m_world->ui.messages.front().text, "No space left on device");
         QCOMPARE(fileBytes(path), previous);
     }
     QStringList expected{"plant.QVRProj"};

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -22,71 +21,12 @@
 #include "project/SingleByteText.h"
 #include "project/UserInterface.h"
 #include "project/Workspace.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane::project;
+using quorvane::tests::ScriptedUserInterface;
 
 namespace {
-
-struct Shown {
-    MessageKind kind;
-    QString text;
-    MessageButtons buttons;
-};
-
-struct Dialog {
-    QString title;
-    QList<FileFilter> filters;
-    QString directory;
-    QString proposedName;
-};
-
-// Answers every question from a script and records what was shown. An unscripted
-// question is answered with Cancel, an unscripted dialog is cancelled.
-class ScriptedUi : public UserInterface {
-  public:
-    MessageAnswer showMessage(MessageKind kind, const QString& text,
-                              MessageButtons buttons) override {
-        shown.push_back({kind, text, buttons});
-        if (buttons == MessageButtons::Ok)
-            return MessageAnswer::Ok;
-        if (answers.empty())
-            return MessageAnswer::Cancel;
-        const MessageAnswer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QString getOpenFileName(const QString& title, const QList<FileFilter>& filters,
-                            const QString& directory) override {
-        dialogs.push_back({title, filters, directory, {}});
-        return nextPath();
-    }
-    QString getSaveFileName(const QString& title, const QList<FileFilter>& filters,
-                            const QString& directory, const QString& proposedName) override {
-        dialogs.push_back({title, filters, directory, proposedName});
-        return nextPath();
-    }
-
-    QStringList texts() const {
-        QStringList list;
-        for (const Shown& s : shown)
-            list << s.text;
-        return list;
-    }
-
-    std::deque<MessageAnswer> answers;
-    std::deque<QString> paths;
-    std::vector<Shown> shown;
-    std::vector<Dialog> dialogs;
-
-  private:
-    QString nextPath() {
-        if (paths.empty())
-            return {};
-        const QString path = paths.front();
-        paths.pop_front();
-        return path;
-    }
-};
 
 const QString kTitle = QStringLiteral("Tessaly Quorvane");
 const QString kSaveQuestion = QStringLiteral("Save active project?");
@@ -126,7 +66,7 @@ struct World {
     QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
     TReg reg{settings};
     Workspace workspace;
-    ScriptedUi ui;
+    ScriptedUserInterface ui;
     ProjectSession session{workspace, reg, ui};
     QSignalSpy statusSpy{&session, &ProjectSession::statusChanged};
 
@@ -167,8 +107,9 @@ struct World {
         return reg.ReadString(section, key, QStringLiteral("<none>"));
     }
     void reset() {
-        ui.shown.clear();
-        ui.dialogs.clear();
+        ui.messages.clear();
+        ui.openRequests.clear();
+        ui.saveRequests.clear();
         wizardShown = 0;
         wizardClosed = 0;
         statusSpy.clear();
@@ -178,7 +119,7 @@ struct World {
 // Names of the systems in a project file, in the file's order.
 QStringList systemNamesIn(const QString& path) {
     Workspace reader;
-    ScriptedUi ui;
+    ScriptedUserInterface ui;
     if (!ReadProjectFile(path, ReadMode::Load, reader.project, ui).ok)
         return {QStringLiteral("<unreadable>")};
     QStringList names;
@@ -292,17 +233,17 @@ void ProjectSessionTest::confirmSave() {
     QCOMPARE(w.session.ConfirmSaveActiveProject(), goOn);
 
     if (asked) {
-        QCOMPARE(w.ui.shown.size(), 1u);
-        QCOMPARE(w.ui.shown[0].text, kSaveQuestion);
-        QCOMPARE(w.ui.shown[0].kind, MessageKind::Confirmation);
-        QCOMPARE(w.ui.shown[0].buttons, MessageButtons::YesNoCancel);
+        QCOMPARE(w.ui.messages.size(), 1);
+        QCOMPARE(w.ui.messages[0].text, kSaveQuestion);
+        QCOMPARE(w.ui.messages[0].kind, MessageKind::Confirmation);
+        QCOMPARE(w.ui.messages[0].buttons, MessageButtons::YesNoCancel);
     } else {
-        QVERIFY(w.ui.shown.empty());
+        QVERIFY(w.ui.messages.empty());
     }
     QCOMPARE(contents(file) != before, saved);
     QCOMPARE(contents(file).contains("Ada"), saved);
     QCOMPARE(w.workspace.project.ProjectModified(), modified && !saved);
-    QVERIFY(w.ui.dialogs.empty());
+    QVERIFY(w.ui.openRequests.empty() && w.ui.saveRequests.empty());
 }
 
 void ProjectSessionTest::saveQuestionYesNeedsASave_data() {
@@ -333,7 +274,7 @@ void ProjectSessionTest::saveQuestionYesNeedsASave() {
 
     w.session.CloseProject();
 
-    QStringList shown = w.ui.texts();
+    QStringList shown = w.ui.messageTexts();
     if (failure == u"write failed" && shown.size() == 2)
         shown[1] = QStringLiteral("<failure>");
     QCOMPARE(shown, messages);
@@ -387,7 +328,7 @@ void ProjectSessionTest::systemsOrderIsSaved() {
         }
         w.session.ProjectFileName = file;
     } else if (arrival == u"open") {
-        w.ui.paths = {file};
+        w.ui.openPaths = {file};
         w.session.OpenProject();
     } else if (arrival == u"recent file") {
         w.session.AddToRecentFiles(file);
@@ -429,7 +370,7 @@ void ProjectSessionTest::newProjectKeepsFieldsAndDropsSystems() {
 
     w.session.NewProject();
 
-    QVERIFY(w.ui.shown.empty());
+    QVERIFY(w.ui.messages.empty());
     QVERIFY(w.session.ProjectActive());
     QVERIFY(!w.session.ProjectReopened);
     QVERIFY(w.session.ProjectFileName.isEmpty());
@@ -450,18 +391,19 @@ void ProjectSessionTest::openProject() {
     const QString file =
         w.fixture(QStringLiteral("pumps.QVRProj"), QStringLiteral("Pumps"),
                   {QStringLiteral("Intake"), QStringLiteral("Outlet"), QStringLiteral("Mixer")});
-    w.ui.paths = {file};
+    w.ui.openPaths = {file};
 
     w.session.OpenProject();
 
-    QCOMPARE(w.ui.dialogs.size(), 1u);
-    const Dialog& dialog = w.ui.dialogs[0];
+    QCOMPARE(w.ui.openRequests.size(), 1);
+    QVERIFY(w.ui.saveRequests.empty());
+    const ScriptedUserInterface::FileRequest& dialog = w.ui.openRequests[0];
     QCOMPARE(dialog.title, QStringLiteral("Open Tessaly Quorvane File"));
     QCOMPARE(dialog.directory, w.dir.path());
     QCOMPARE(dialog.filters.size(), 1);
     QCOMPARE(dialog.filters[0].label, QStringLiteral("Quorvane File (*.QVRProj;*.QVR)"));
     QCOMPARE(dialog.filters[0].patterns, QStringLiteral("*.QVRProj *.QVR"));
-    QVERIFY(w.ui.shown.empty());
+    QVERIFY(w.ui.messages.empty());
 
     QVERIFY(w.session.ProjectActive());
     QVERIFY(w.session.ProjectReopened);
@@ -488,7 +430,7 @@ void ProjectSessionTest::openProjectCancelled() {
     // Cancel on the save question: no dialog, nothing changes.
     w.ui.answers = {MessageAnswer::Cancel};
     w.session.OpenProject();
-    QVERIFY(w.ui.dialogs.empty());
+    QVERIFY(w.ui.openRequests.empty() && w.ui.saveRequests.empty());
     QVERIFY(w.session.ProjectActive());
     QVERIFY(w.workspace.project.ProjectModified());
 
@@ -496,7 +438,8 @@ void ProjectSessionTest::openProjectCancelled() {
     w.reset();
     w.ui.answers = {MessageAnswer::No};
     w.session.OpenProject();
-    QCOMPARE(w.ui.dialogs.size(), 1u);
+    QCOMPARE(w.ui.openRequests.size(), 1);
+    QVERIFY(w.ui.saveRequests.empty());
     QVERIFY(!w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.workspace.systems.count(), 2);
@@ -546,7 +489,7 @@ void ProjectSessionTest::failedOpenChangesNothing() {
 
     w.session.Openfile(bad, true);
 
-    QCOMPARE(w.ui.shown.size(), 1u);  // the reader's own message
+    QCOMPARE(w.ui.messages.size(), 1);  // the reader's own message
     QVERIFY(!w.session.ProjectActive());
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: mill.QVRProj"));
     QCOMPARE(w.workspace.systems.count(), 2);
@@ -576,19 +519,20 @@ void ProjectSessionTest::saveAsForcesExtension() {
     QVERIFY(QDir(w.dir.path()).mkpath(QStringLiteral("v1.2")));
     w.openModified();
     w.reset();
-    w.ui.paths = {w.path(chosen)};
+    w.ui.savePaths = {w.path(chosen)};
 
     w.session.SaveProjectAs();
 
-    QCOMPARE(w.ui.dialogs.size(), 1u);
-    const Dialog& dialog = w.ui.dialogs[0];
+    QCOMPARE(w.ui.saveRequests.size(), 1);
+    QVERIFY(w.ui.openRequests.empty());
+    const ScriptedUserInterface::FileRequest& dialog = w.ui.saveRequests[0];
     QCOMPARE(dialog.title, QStringLiteral("Save Tessaly Quorvane File"));
     QCOMPARE(dialog.proposedName, QStringLiteral("mill"));
     QCOMPARE(dialog.directory, w.dir.path());
     QCOMPARE(dialog.filters.size(), 1);
     QCOMPARE(dialog.filters[0].label, QStringLiteral("Tessaly Quorvane Files (*.QVRProj)"));
     QCOMPARE(dialog.filters[0].patterns, QStringLiteral("*.QVRProj"));
-    QVERIFY(w.ui.shown.empty());
+    QVERIFY(w.ui.messages.empty());
 
     const QString path = w.path(written);
     QVERIFY(contents(path).contains("Ada"));
@@ -614,15 +558,15 @@ void ProjectSessionTest::saveAsOverwriteQuestion() {
     const QString other = w.fixture(QStringLiteral("other.QVRProj"));
     const QByteArray before = contents(other);
     w.reset();
-    w.ui.paths = {w.path(QStringLiteral("other.txt"))};
+    w.ui.savePaths = {w.path(QStringLiteral("other.txt"))};
     w.ui.answers = {answer};
 
     w.session.SaveProjectAs();
 
-    QCOMPARE(w.ui.shown.size(), 1u);
-    QCOMPARE(w.ui.shown[0].text, other + QStringLiteral(" already exists!\nOverwrite file?"));
-    QCOMPARE(w.ui.shown[0].kind, MessageKind::Warning);
-    QCOMPARE(w.ui.shown[0].buttons, MessageButtons::YesNo);
+    QCOMPARE(w.ui.messages.size(), 1);
+    QCOMPARE(w.ui.messages[0].text, other + QStringLiteral(" already exists!\nOverwrite file?"));
+    QCOMPARE(w.ui.messages[0].kind, MessageKind::Warning);
+    QCOMPARE(w.ui.messages[0].buttons, MessageButtons::YesNo);
     const bool yes = answer == MessageAnswer::Yes;
     QCOMPARE(contents(other) == before, !yes);
     QCOMPARE(w.session.ProjectFileName, yes ? other : file);
@@ -638,8 +582,8 @@ void ProjectSessionTest::saveWritesWithoutAsking() {
 
     w.session.SaveProject();
 
-    QVERIFY(w.ui.shown.empty());
-    QVERIFY(w.ui.dialogs.empty());
+    QVERIFY(w.ui.messages.empty());
+    QVERIFY(w.ui.openRequests.empty() && w.ui.saveRequests.empty());
     QVERIFY(contents(file).contains("Ada"));
     QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.statusSpy.count(), 1);
@@ -673,16 +617,16 @@ void ProjectSessionTest::saveWithoutSystems() {
     w.workspace.systems.setCount(0);
     w.reset();
     w.ui.answers = {answer};
-    w.ui.paths = {w.path(QStringLiteral("empty.QVRProj"))};
+    w.ui.savePaths = {w.path(QStringLiteral("empty.QVRProj"))};
 
     saveAs ? w.session.SaveProjectAs() : w.session.SaveProject();
 
-    QCOMPARE(w.ui.shown.size(), 1u);
-    QCOMPARE(w.ui.shown[0].text, text);
-    QCOMPARE(w.ui.shown[0].kind, MessageKind::Confirmation);
-    QCOMPARE(w.ui.shown[0].buttons, buttons);
+    QCOMPARE(w.ui.messages.size(), 1);
+    QCOMPARE(w.ui.messages[0].text, text);
+    QCOMPARE(w.ui.messages[0].kind, MessageKind::Confirmation);
+    QCOMPARE(w.ui.messages[0].buttons, buttons);
     QCOMPARE(w.systemsStepShown, systemsStep);
-    QVERIFY(w.ui.dialogs.empty());
+    QVERIFY(w.ui.openRequests.empty() && w.ui.saveRequests.empty());
     QCOMPARE(contents(file), before);
     QVERIFY(!QFileInfo::exists(w.path(QStringLiteral("empty.QVRProj"))));
     QVERIFY(w.workspace.project.ProjectModified());
@@ -693,14 +637,15 @@ void ProjectSessionTest::saveWithoutFileNameAsksForOne() {
     w.session.NewProject();
     w.workspace.systems.setCount(1);
     w.reset();
-    w.ui.paths = {w.path(QStringLiteral("first"))};
+    w.ui.savePaths = {w.path(QStringLiteral("first"))};
 
     w.session.SaveProject();
 
-    QCOMPARE(w.ui.dialogs.size(), 1u);
-    QCOMPARE(w.ui.dialogs[0].title, QStringLiteral("Save Tessaly Quorvane File"));
-    QCOMPARE(w.ui.dialogs[0].proposedName, QStringLiteral("Quorvane Project"));
-    QVERIFY(w.ui.shown.empty());
+    QCOMPARE(w.ui.saveRequests.size(), 1);
+    QVERIFY(w.ui.openRequests.empty());
+    QCOMPARE(w.ui.saveRequests[0].title, QStringLiteral("Save Tessaly Quorvane File"));
+    QCOMPARE(w.ui.saveRequests[0].proposedName, QStringLiteral("Quorvane Project"));
+    QVERIFY(w.ui.messages.empty());
     const QString path = w.path(QStringLiteral("first.QVRProj"));
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(w.session.ProjectFileName, path);
@@ -716,10 +661,11 @@ void ProjectSessionTest::saveWithoutActiveProjectGoesOn() {
     w.session.SaveProject();
 
     // Save's message, then Save As's own, then its dialog (cancelled).
-    QCOMPARE(w.ui.texts(), QStringList({kNoActive, kNoActive}));
-    QCOMPARE(w.ui.shown[0].kind, MessageKind::Information);
-    QCOMPARE(w.ui.shown[0].buttons, MessageButtons::Ok);
-    QCOMPARE(w.ui.dialogs.size(), 1u);
+    QCOMPARE(w.ui.messageTexts(), QStringList({kNoActive, kNoActive}));
+    QCOMPARE(w.ui.messages[0].kind, MessageKind::Information);
+    QCOMPARE(w.ui.messages[0].buttons, MessageButtons::Ok);
+    QCOMPARE(w.ui.saveRequests.size(), 1);
+    QVERIFY(w.ui.openRequests.empty());
     QVERIFY(w.workspace.project.ProjectModified());
 }
 
@@ -736,7 +682,7 @@ void ProjectSessionTest::closeProject() {
     w.reset();
     w.ui.answers = {MessageAnswer::No};
     w.session.CloseProject();
-    QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
+    QCOMPARE(w.ui.messageTexts(), QStringList({kSaveQuestion}));
     QVERIFY(!w.session.ProjectActive());
     QVERIFY(w.session.ProjectFileName.isEmpty());
     QVERIFY(!w.workspace.project.ProjectModified());
@@ -778,14 +724,14 @@ void ProjectSessionTest::activeProject() {
     w.session.ActiveProject();
 
     if (asked) {
-        QCOMPARE(w.ui.shown.size(), 1u);
-        QCOMPARE(w.ui.shown[0].text,
+        QCOMPARE(w.ui.messages.size(), 1);
+        QCOMPARE(w.ui.messages[0].text,
                  QStringLiteral("There is currently no active project. Would you like to start "
                                 "a new project?"));
-        QCOMPARE(w.ui.shown[0].kind, MessageKind::Confirmation);
-        QCOMPARE(w.ui.shown[0].buttons, MessageButtons::YesCancel);
+        QCOMPARE(w.ui.messages[0].kind, MessageKind::Confirmation);
+        QCOMPARE(w.ui.messages[0].buttons, MessageButtons::YesCancel);
     } else {
-        QVERIFY(w.ui.shown.empty());
+        QVERIFY(w.ui.messages.empty());
     }
     QCOMPARE(w.session.ProjectActive(), activeAfter);
     QCOMPARE(w.session.ProjectReopened, reopened);
@@ -900,7 +846,7 @@ void ProjectSessionTest::recentEntryOpensWithoutChangingTheList() {
 
     w.session.OpenRecentFile(1);
 
-    QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
+    QCOMPARE(w.ui.messageTexts(), QStringList({kSaveQuestion}));
     QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, a);
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: a.QVRProj"));
@@ -920,10 +866,10 @@ void ProjectSessionTest::historyFileMissing() {
     w.session.Load_History_File(w.path(QStringLiteral("gone.QVRProj")));
 
     // The message, then the reader's own failure.
-    QCOMPARE(w.ui.shown.size(), 2u);
-    QCOMPARE(w.ui.shown[0].text, QStringLiteral("File does not exist!"));
-    QCOMPARE(w.ui.shown[0].kind, MessageKind::Error);
-    QCOMPARE(w.ui.shown[0].buttons, MessageButtons::Ok);
+    QCOMPARE(w.ui.messages.size(), 2);
+    QCOMPARE(w.ui.messages[0].text, QStringLiteral("File does not exist!"));
+    QCOMPARE(w.ui.messages[0].kind, MessageKind::Error);
+    QCOMPARE(w.ui.messages[0].buttons, MessageButtons::Ok);
     QVERIFY(!w.session.ProjectActive());
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: mill.QVRProj"));
     QCOMPARE(w.workspace.systems.count(), 2);
@@ -969,7 +915,7 @@ void ProjectSessionTest::pollOpensHandedFile() {
     ProjectSession::WriteHandOff(w.reg, {file.left(blank), file.mid(blank + 1)});
     w.session.PollHandOff();
 
-    QVERIFY(w.ui.shown.empty());
+    QVERIFY(w.ui.messages.empty());
     QVERIFY(w.session.ProjectActive());
     QCOMPARE(w.session.ProjectFileName, file);
     QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: my mill.QVRProj"));
@@ -990,7 +936,7 @@ void ProjectSessionTest::pollCancelDropsHandOff() {
     ProjectSession::WriteHandOff(w.reg, {other});
     w.session.PollHandOff();
 
-    QCOMPARE(w.ui.texts(), QStringList({kSaveQuestion}));
+    QCOMPARE(w.ui.messageTexts(), QStringList({kSaveQuestion}));
     QVERIFY(w.session.ProjectActive());
     QVERIFY(w.workspace.project.ProjectModified());
     QCOMPARE(w.session.ProjectFileName, current);
@@ -999,7 +945,7 @@ void ProjectSessionTest::pollCancelDropsHandOff() {
     // The request was consumed: the next poll asks nothing.
     QCOMPARE(w.stored("OpenFile", "Active"), QStringLiteral("0"));
     w.session.PollHandOff();
-    QCOMPARE(w.ui.shown.size(), 1u);
+    QCOMPARE(w.ui.messages.size(), 1);
 }
 
 void ProjectSessionTest::pollIgnores_data() {
@@ -1023,7 +969,7 @@ void ProjectSessionTest::pollIgnores() {
 
     w.session.PollHandOff();
 
-    QVERIFY(w.ui.shown.empty());
+    QVERIFY(w.ui.messages.empty());
     QVERIFY(!w.session.ProjectActive());
     QVERIFY(w.session.ProjectFileName.isEmpty());
     QCOMPARE(w.stored("OpenFile", "Active"),
@@ -1045,7 +991,7 @@ void ProjectSessionTest::startupFileOpensAtOnce() {
     World& w = *m_world;
     w.session.OpenStartupFile(w.path(QStringLiteral("gone.QVRProj")));
     QVERIFY(!w.session.ProjectActive());
-    QVERIFY(w.ui.shown.empty());
+    QVERIFY(w.ui.messages.empty());
 
     const QString file = w.fixture(QStringLiteral("mill.QVRProj"));
     w.session.OpenStartupFile(file);

@@ -5,20 +5,14 @@
 #include <QFile>
 #include <QTest>
 
-#include "project/Messages.h"
 #include "project/ProjectFile.h"
 #include "project/Workspace.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane::project;
+using quorvane::tests::ScriptedUserInterface;
 
 namespace {
-
-class SilentSink : public MessageSink {
-  public:
-    MessageAnswer showMessage(MessageKind, const QString&, MessageButtons) override {
-        return MessageAnswer::Ok;
-    }
-};
 
 QDir corpusDir() {
     return QDir(QStringLiteral(QUORVANE_TEST_DATA_DIR "/fuzz-corpus"));
@@ -51,7 +45,7 @@ void ReaderCorpusTest::readsEveryFile() {
     const QByteArray data = file.readAll();
 
     Workspace workspace;
-    SilentSink messages;
+    ScriptedUserInterface messages;
     if (ReadProjectData(data, ReadMode::Check, workspace.project, messages).ok &&
         ReadProjectData(data, ReadMode::Load, workspace.project, messages).ok)
         workspace.project.TransferLoadedProject();

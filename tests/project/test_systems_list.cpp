@@ -6,19 +6,13 @@
 #include "project/Messages.h"
 #include "project/SystemsList.h"
 #include "project/Workspace.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 using namespace quorvane::project;
+using quorvane::tests::ScriptedUserInterface;
 
 namespace {
-
-// Answers every question Yes.
-class YesSink : public MessageSink {
-  public:
-    MessageAnswer showMessage(MessageKind, const QString&, MessageButtons) override {
-        return MessageAnswer::Yes;
-    }
-};
 
 // Slot n holds a system of type types[n - 1].
 void fill(Workspace& w, const std::vector<int>& types) {
@@ -71,14 +65,14 @@ void SystemsListTest::drag() {
 void SystemsListTest::addRetypeRemove() {
     Workspace w;
     fill(w, {1, 0, 1});
-    YesSink yes;
+    ScriptedUserInterface ui;
     QVERIFY(MoveSystem(w.project, 3, 1));
     QCOMPARE(SaveOrder(w.project), (std::vector<int>{2, 3, 1}));
 
     // Added: the end of its category.
     w.form.setSelection(QStringLiteral("AppType"), 13);
     w.form.setText(QStringLiteral("SystemIndentification"), QStringLiteral("S4"));
-    QVERIFY(AddSystemToList(w.project, yes));
+    QVERIFY(AddSystemToList(w.project, ui));
     QCOMPARE(w.project.CurrentSystemIndex, 4);
     QCOMPARE(SaveOrder(w.project), (std::vector<int>{2, 3, 1, 4}));
 
@@ -97,7 +91,8 @@ void SystemsListTest::addRetypeRemove() {
 
     // Removed: later slots move down one and keep their places.
     w.project.CurrentSystemIndex = 1;
-    QVERIFY(RemoveCurrentSystem(w.project, yes));
+    ui.answers = {MessageAnswer::Yes};  // "Remove system?"
+    QVERIFY(RemoveCurrentSystem(w.project, ui));
     QCOMPARE(w.systems.count(), 3);
     QCOMPARE(SaveOrder(w.project), (std::vector<int>{2, 3, 1}));
     QCOMPARE(w.project.CurrentSystemIndex, 1);

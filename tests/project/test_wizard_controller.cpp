@@ -13,9 +13,11 @@
 #include "project/Settings.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 using namespace quorvane::project;
+using quorvane::tests::ScriptedUserInterface;
 
 namespace {
 
@@ -28,28 +30,6 @@ const QString kSelectByName =
 const QString kSelectByTitle =
     QStringLiteral("Please select a system by clicking on the \"System Title\"");
 const QString kNoSection = QStringLiteral("Atleast one report section has to be selected!");
-
-struct ScriptedMessages : MessageSink {
-    struct Shown {
-        MessageKind kind;
-        QString text;
-        MessageButtons buttons;
-    };
-    QList<MessageAnswer> answers;
-    QList<Shown> shown;
-
-    MessageAnswer showMessage(MessageKind kind, const QString& text,
-                              MessageButtons buttons) override {
-        shown.append({kind, text, buttons});
-        return answers.isEmpty() ? MessageAnswer::No : answers.takeFirst();
-    }
-    QStringList texts() const {
-        QStringList result;
-        for (const Shown& s : shown)
-            result << s.text;
-        return result;
-    }
-};
 
 // "name=value name=value" as pairs of a control and its selection.
 QList<std::pair<QString, int>> parseStates(const QString& text) {
@@ -112,7 +92,7 @@ class WizardControllerTest : public QObject {
     std::unique_ptr<QSettings> m_qsettings;
     std::unique_ptr<TReg> m_settings;
     std::unique_ptr<Workspace> m_workspace;
-    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<ScriptedUserInterface> m_messages;
     std::unique_ptr<Wizard> m_wizard;
     QStringList m_calls;  // hooks run, in order
 };
@@ -125,7 +105,7 @@ void WizardControllerTest::init() {
     m_settings = std::make_unique<TReg>(*m_qsettings);
     m_workspace = std::make_unique<Workspace>();
     QVERIFY(!m_workspace->startupError());
-    m_messages = std::make_unique<ScriptedMessages>();
+    m_messages = std::make_unique<ScriptedUserInterface>();
     m_wizard = std::make_unique<Wizard>(*m_workspace, *m_settings, *m_messages);
     m_calls.clear();
 
@@ -437,10 +417,10 @@ void WizardControllerTest::reportRules() {
 
     for (const auto& [control, selection] : parseStates(expected))
         QCOMPARE(form().selection(control), selection);
-    QCOMPARE(m_messages->texts(), message ? QStringList{kNoSection} : QStringList{});
+    QCOMPARE(m_messages->messageTexts(), message ? QStringList{kNoSection} : QStringList{});
     if (message) {
-        QCOMPARE(m_messages->shown.constFirst().kind, MessageKind::Information);
-        QCOMPARE(m_messages->shown.constFirst().buttons, MessageButtons::Ok);
+        QCOMPARE(m_messages->messages.constFirst().kind, MessageKind::Information);
+        QCOMPARE(m_messages->messages.constFirst().buttons, MessageButtons::Ok);
     }
     const bool summary = name == u"PAGE_R1";
     QCOMPARE(form().isEnabled(QStringLiteral("PAGE_R2B")), !summary);
@@ -687,9 +667,9 @@ void WizardControllerTest::editSelectedSystem() {
     else
         m_wizard->click(QStringLiteral("btnStep5EditSystem"));
 
-    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(m_messages->messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
     if (message == kNoSystems)
-        QCOMPARE(m_messages->shown.constFirst().buttons, MessageButtons::YesNoAbort);
+        QCOMPARE(m_messages->messages.constFirst().buttons, MessageButtons::YesNoAbort);
     QCOMPARE(form().isVisible(QStringLiteral("pnlSystemPage")), pageOpen);
     QCOMPARE(m_wizard->ReturnToEstimation, pageOpen);
     QCOMPARE(static_cast<int>(m_wizard->step()), pageOpen ? 2 : 3);
@@ -788,7 +768,7 @@ void WizardControllerTest::systemCalculation() {
 
     m_wizard->click(QStringLiteral("btnStep5SystemCalculation"));
 
-    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(m_messages->messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(static_cast<int>(m_wizard->step()), step);
     QCOMPARE(m_calls.contains(QStringLiteral("charts.showSystem(1)")), message.isEmpty());
     if (message.isEmpty())

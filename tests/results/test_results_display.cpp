@@ -3,45 +3,35 @@
 #include <QLocale>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "project/Messages.h"
 #include "project/OverloadBlinker.h"
+#include "project/Project.h"
 #include "project/ProjectFile.h"
 #include "project/Workspace.h"
 #include "results/ResultsDisplay.h"
-#include "tests/engine/EngineFixture.h"
+#include "tests/common/EngineInputs.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
-using engine::test::driveSystem;
-using engine::test::linearLoad;
-using engine::test::toQString;
-using engine::test::workedExampleDrive;
-using project::MessageAnswer;
-using project::MessageButtons;
 using project::MessageKind;
 using results::ChartId;
+using tests::driveSystem;
+using tests::linearLoad;
+using tests::workedExampleDrive;
 
 namespace {
 
-// Answers every message box with OK and remembers its text.
-class RecordingSink : public project::MessageSink {
-  public:
-    MessageAnswer showMessage(MessageKind kind, const QString& text, MessageButtons) override {
-        texts << text;
-        kinds << kind;
-        return MessageAnswer::Ok;
-    }
-    QStringList texts;
-    QList<MessageKind> kinds;
-};
-
-// One world: workspace, blinker, message script, charts and the display on top.
+// One world: workspace, blinker, messages (each closed with OK), charts and the display on
+// top.
 struct World {
     explicit World(const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates))
-        : blinker(w.form), display(w, blinker, sink, charts, locale) {}
+        : blinker(w.form), display(w, blinker, ui, charts, locale) {}
     project::Workspace w;
     project::OverloadBlinker blinker;
-    RecordingSink sink;
+    tests::ScriptedUserInterface ui;
     results::ChartSet charts;
     results::ResultsDisplay display;
 
@@ -54,13 +44,18 @@ struct World {
     // The worked example's supply, no pre-existing load and the given systems.
     void workedExample(std::initializer_list<engine::SystemRecord> systems = {
                            workedExampleDrive()}) {
-        const char* fields[][2] = {{"A101", "50000"}, {"A102", "13800"}, {"A103", "8.00"},
-                                   {"A104", "10000"}, {"A105", "1500"},  {"A106", "480"},
-                                   {"A107", "5.75"},  {"A108", "10000"}, {"A111D", "60"},
-                                   {"A114", "0.0"},   {"A115", "0.0"},   {"A116", "0"}};
+        const engine::SupplyFields supply = tests::workedExampleSupply();
+        const engine::PreExistingFields preExisting = tests::noPreExistingLoad();
+        // The engine's members carry the names of the form's fields.
+        const std::pair<const char*, std::string> fields[] = {
+            {"A101", supply.A101},      {"A102", supply.A102},      {"A103", supply.A103},
+            {"A104", supply.A104},      {"A105", supply.A105},      {"A106", supply.A106},
+            {"A107", supply.A107},      {"A108", supply.A108},      {"A111D", supply.A111D},
+            {"A114", preExisting.A114}, {"A115", preExisting.A115}, {"A116", preExisting.A116}};
         for (const auto& [field, value] : fields)
-            setText(field, QString::fromLatin1(value));
-        w.form.setSelection(QStringLiteral("KVA_ISC"), 0);
+            setText(field, QString::fromStdString(value));
+        w.form.setSelection(QStringLiteral("KVA_ISC"),
+                            project::TransformerSpecItem(supply.transformerSpecMode));
         int n = 0;
         for (const engine::SystemRecord& record : systems)
             w.systems.slot(++n) = record;
@@ -192,7 +187,7 @@ void ResultsDisplayTest::workedExampleFile() {
     project::Workspace& w = world.w;
     const project::ReadResult read =
         project::ReadProjectFile(QStringLiteral(QUORVANE_TEST_DATA_DIR "/worked_example.QVRProj"),
-                                 project::ReadMode::Load, w.project, world.sink);
+                                 project::ReadMode::Load, w.project, world.ui);
     QVERIFY(read.ok);
     project::AdoptLoadedProject(w, nullptr, project::OpenedSystemPage::FirstSystem);
     world.setText("A114", preExistingVthd);
@@ -200,7 +195,7 @@ void ResultsDisplayTest::workedExampleFile() {
     world.display.RefreshResults();
 
     QCOMPARE(w.form.text(field), expected);
-    QCOMPARE(world.sink.texts, QStringList{});
+    QCOMPARE(world.ui.messageTexts(), QStringList{});
     QVERIFY(!world.display.lastRefreshError());
     QCOMPARE(qRound(world.display.ProjectTotalPower()), 100);
     QCOMPARE(world.display.CustomerLines(), (QStringList{"A. Engineer", "Engineer", "Plant Co",
@@ -228,7 +223,7 @@ void ResultsDisplayTest::noSystems() {
     for (const char* field :
          {"lblStep5SpecialPcc1Value", "lblStep5IecPcc2Value", "lblStep5KvaPcc1Value"})
         QCOMPARE(world.text(field), QStringLiteral("old"));
-    QVERIFY(world.sink.texts.isEmpty());
+    QVERIFY(world.ui.messages.isEmpty());
     QCOMPARE(world.display.ProjectTotalPower(), 0.0f);
 }
 
@@ -328,7 +323,7 @@ void ResultsDisplayTest::overloadedProject() {
 
     QVERIFY(world.blinker.isBlinking(2));
     QVERIFY(!world.blinker.isBlinking(1));
-    QCOMPARE(world.text("ErrorMessage"), toQString(engine::Engine::kUserOverloadMessage));
+    QCOMPARE(world.text("ErrorMessage"), QString::fromUtf8(engine::Engine::kUserOverloadMessage));
 }
 
 void ResultsDisplayTest::pcc1NotSpecified_data() {
@@ -397,7 +392,7 @@ void ResultsDisplayTest::failureLeavesLaterFields() {
     World world;
     world.workedExample();
     world.display.RefreshResults();
-    QVERIFY(world.sink.texts.isEmpty());
+    QVERIFY(world.ui.messages.isEmpty());
     QStringList before;
     for (const char* field : kProjectFields)
         before << world.text(field);
@@ -408,8 +403,8 @@ void ResultsDisplayTest::failureLeavesLaterFields() {
     world.w.options.SpecifyPcc1 = false;
     world.display.RefreshResults();
 
-    QCOMPARE(world.sink.texts, QStringList{QStringLiteral("Calculation Error Code: 0001")});
-    QCOMPARE(world.sink.kinds, QList<MessageKind>{MessageKind::Error});
+    QCOMPARE(world.ui.messageTexts(), QStringList{QStringLiteral("Calculation Error Code: 0001")});
+    QCOMPARE(world.ui.messages.constFirst().kind, MessageKind::Error);
     QCOMPARE(world.display.lastRefreshError(), std::optional{engine::CalcError::Code0001});
     QStringList after;
     for (const char* field : kProjectFields)

@@ -29,7 +29,7 @@
 #include "shell/QtUserInterface.h"
 #include "shell/SplashScreen.h"
 #include "shell/WizardDialog.h"
-#include "tests/shell/ScriptedUserInterface.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 using project::MessageAnswer;

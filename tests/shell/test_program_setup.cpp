@@ -27,7 +27,7 @@
 #include "project/Settings.h"
 #include "shell/CompanyLogoDialog.h"
 #include "shell/ProgramSetupDialog.h"
-#include "tests/shell/ScriptedUserInterface.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 using project::MessageButtons;

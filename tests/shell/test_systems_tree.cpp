@@ -11,7 +11,7 @@
 #include "project/Workspace.h"
 #include "shell/SystemsStep.h"
 #include "shell/SystemsTree.h"
-#include "tests/shell/ScriptedUserInterface.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 using namespace quorvane::project;

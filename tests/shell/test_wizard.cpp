@@ -23,7 +23,7 @@
 #include "shell/DesktopProgram.h"
 #include "shell/OneLineDiagram.h"
 #include "shell/WizardDialog.h"
-#include "tests/shell/ScriptedUserInterface.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 using quorvane::tests::ScriptedUserInterface;

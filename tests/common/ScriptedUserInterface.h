@@ -1,5 +1,6 @@
-// Answers the program's questions from a script, for window tests: message answers,
-// open and save paths are taken in order, and every request is recorded.
+// Answers the program's questions from a script, for the tests of every part that shows
+// messages or file dialogs: message answers, open and save paths are taken in order, and
+// every request is recorded. A MessageSink wherever one is needed.
 #pragma once
 
 #include <QList>

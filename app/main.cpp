@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
             QStringLiteral("Tessaly Quorvane cannot start: %1.").arg(instance.errorString());
         std::fprintf(stderr, "%s\n", qPrintable(text));
         shell::QtUserInterface().showMessage(project::MessageKind::Error, text,
-                                            project::MessageButtons::Ok);
+                                             project::MessageButtons::Ok);
         return EXIT_FAILURE;
     }
     }

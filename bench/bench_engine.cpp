@@ -25,8 +25,8 @@ SystemTable mixedProject(int systems) {
 void ProjectCalculation(benchmark::State& state) {
     const SystemTable table = mixedProject(static_cast<int>(state.range(0)));
     Engine engine;
-    engine.setSupplyFields(
-        {"50000", "13800", "8.00", "10000", "15000", "480", "5.75", "10000", "60", TransformerSpecMode::KvaVsecZ});
+    engine.setSupplyFields({"50000", "13800", "8.00", "10000", "15000", "480", "5.75", "10000",
+                            "60", TransformerSpecMode::KvaVsecZ});
     engine.setPreExistingFields({"1.0", "20.0", "50"});
     for (auto _ : state) {
         const CalcStatus status = engine.ComputeProjectTotals(table);

@@ -13,29 +13,35 @@ namespace quorvane::engine::detail {
 struct ArithmeticFailure {};
 
 inline double checked(double value) {
-    if (!(std::fabs(value) <= std::numeric_limits<double>::max())) throw ArithmeticFailure{};
+    if (!(std::fabs(value) <= std::numeric_limits<double>::max()))
+        throw ArithmeticFailure{};
     return value;
 }
 
 inline double div(double numerator, double denominator) {
-    if (denominator == 0.0) throw ArithmeticFailure{};
+    if (denominator == 0.0)
+        throw ArithmeticFailure{};
     return checked(numerator / denominator);
 }
 
 inline double sqrtChecked(double value) {
-    if (!(value >= 0.0)) throw ArithmeticFailure{};
+    if (!(value >= 0.0))
+        throw ArithmeticFailure{};
     return checked(std::sqrt(value));
 }
 
 // Rounds a result to the 32-bit float it is stored as.
 inline float toStored(double value) {
     // False for NaN and infinities too.
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) throw ArithmeticFailure{};
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        throw ArithmeticFailure{};
     return static_cast<float>(value);
 }
 
 // Stores a result; the target keeps its value when the check fails.
-inline void store(float& target, double value) { target = toStored(value); }
+inline void store(float& target, double value) {
+    target = toStored(value);
+}
 
 constexpr double kPi = 3.1415926535897932385;
 constexpr double kSqrt3 = 1.7320508075688772935;

@@ -15,8 +15,7 @@ namespace quorvane::engine {
 
 namespace {
 
-template <std::size_t N>
-struct BaseRow {
+template <std::size_t N> struct BaseRow {
     int order;
     double values[N];
 };
@@ -121,10 +120,8 @@ constexpr BaseRow<8> kBaseE[] = {
 };
 // F: twelve-pulse. Order, then one value per breakpoint.
 constexpr BaseRow<6> kBaseF[] = {
-    {11, {4.92, 4.92, 4.92, 4.9, 5.03, 5.32}},
-    {13, {3.56, 3.56, 3.56, 3.54, 3.64, 3.88}},
-    {23, {1.49, 1.49, 1.49, 1.48, 1.54, 1.67}},
-    {25, {1.12, 1.12, 1.12, 1.11, 1.15, 0.75}},
+    {11, {4.92, 4.92, 4.92, 4.9, 5.03, 5.32}},  {13, {3.56, 3.56, 3.56, 3.54, 3.64, 3.88}},
+    {23, {1.49, 1.49, 1.49, 1.48, 1.54, 1.67}}, {25, {1.12, 1.12, 1.12, 1.11, 1.15, 0.75}},
     {35, {0.75, 0.75, 0.75, 0.65, 0.68, 0.5}},
 };
 // G: eighteen-pulse. Order, then one value per breakpoint.
@@ -148,7 +145,9 @@ constexpr PassiveMultiple kPassiveMultiples[] = {
     {21, 0.13}, {23, 0.34}, {25, 0.31}, {29, 0.21}, {31, 0.21},
 };
 
-std::size_t idx(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
+std::size_t idx(int oneBased) {
+    return static_cast<std::size_t>(oneBased - 1);
+}
 
 }  // namespace
 
@@ -168,7 +167,7 @@ SpectrumTables SpectrumTables::BuildSpectrumTables() {
         return table;
     };
 
-    setup(0, 8);                          // linear load: all zero
+    setup(0, 8);  // linear load: all zero
     scaled(setup(1, 8), kBaseA, 0.9);
     scaled(setup(2, 8), kBaseB, 0.9);
     scaled(setup(3, 8), kBaseB, 0.9);
@@ -180,7 +179,7 @@ SpectrumTables SpectrumTables::BuildSpectrumTables() {
     scaled(setup(9, 6), kBaseF, 1.3);
     scaled(setup(10, 6), kBaseG, 1.0);
     scaled(setup(11, 6), kBaseH, 1.05);
-    setup(12, 8);                         // active filter: 0.9 × an all-zero table
+    setup(12, 8);  // active filter: 0.9 × an all-zero table
 
     Table& passive = setup(13, 8);
     scaled(passive, kBaseB, 1.0 / 12.0);
@@ -205,7 +204,8 @@ SpectrumTables SpectrumTables::BuildSpectrumTables() {
 }
 
 int SpectrumTables::columnCount(int applicationType) const {
-    if (applicationType < 0 || applicationType >= kApplicationTypeCount) return 0;
+    if (applicationType < 0 || applicationType >= kApplicationTypeCount)
+        return 0;
     return m_tables[static_cast<std::size_t>(applicationType)].columns;
 }
 
@@ -219,7 +219,8 @@ float SpectrumTables::entry(int applicationType, int order, int column) const {
 
 SpectrumColumns SpectrumTables::FindSpectrumColumns(int applicationType, double ratio) const {
     const int n = columnCount(applicationType);
-    if (n == 0) return {};
+    if (n == 0)
+        return {};
     const double* t = m_tables[static_cast<std::size_t>(applicationType)].breakpoints;
 
     SpectrumColumns result{n, n, 0.0};
@@ -231,7 +232,8 @@ SpectrumColumns SpectrumTables::FindSpectrumColumns(int applicationType, double 
         }
     }
     double span = t[idx(result.hi)] - t[idx(result.lo)];
-    if (span == 0.0) span = 1.0;
+    if (span == 0.0)
+        span = 1.0;
     result.fraction = (ratio - t[idx(result.lo)]) / span;
     return result;
 }

@@ -19,7 +19,7 @@ struct SpectrumColumns {
 
 // The working tables, in % of the fundamental current, per converter type code.
 class SpectrumTables {
-public:
+  public:
     static constexpr int kMaxColumns = 8;
     using Column = std::array<float, kHarmonicOrders>;  // index 0 is order 1
 
@@ -40,7 +40,8 @@ public:
 
     // Interpolated percentage of order h (2 … 50) between the columns of a lookup.
     double SpectrumPct(int applicationType, int order, const SpectrumColumns& columns) const {
-        if (columns.lo == 0) return 0.0;
+        if (columns.lo == 0)
+            return 0.0;
         const Table& table = m_tables[static_cast<std::size_t>(applicationType)];
         const auto h = static_cast<std::size_t>(order - 1);
         const double low = table.values[static_cast<std::size_t>(columns.lo - 1)][h];
@@ -52,7 +53,7 @@ public:
     // Every other order is 0 % at any ratio.
     const std::vector<int>& harmonicOrders(int applicationType) const;
 
-private:
+  private:
     struct Table {
         int columns = 0;
         const double* breakpoints = nullptr;

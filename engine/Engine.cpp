@@ -32,12 +32,14 @@ void Engine::setSupplyFields(const SupplyFields& fields) {
     for (std::size_t i = 0; i < m_supplyFieldValues.size(); ++i) {
         std::optional<double> value = ParseDecimal(*texts[i]);
         // A value that does not fit a float does not parse either.
-        if (value && std::fabs(*value) > std::numeric_limits<float>::max()) value.reset();
+        if (value && std::fabs(*value) > std::numeric_limits<float>::max())
+            value.reset();
         m_supplyFieldValues[i] = value;
     }
     // The frequency is used as a whole number (halves to even).
     std::optional<double>& frequency = m_supplyFieldValues.back();
-    if (frequency) frequency = std::nearbyint(static_cast<float>(*frequency));
+    if (frequency)
+        frequency = std::nearbyint(static_cast<float>(*frequency));
     m_transformerSpecMode = fields.transformerSpecMode;
 }
 
@@ -57,13 +59,19 @@ void Engine::ReadSupplyInputs() {
     // A rating field shows its minimum of 0.1 kVA with no decimals, so it can read back
     // as "0": a rating below 0.1 kVA is taken as 0.1 kVA.
     constexpr float kMinimumKva = 0.1f;
-    if (!(m_supply.Pcc1Kva >= kMinimumKva)) m_supply.Pcc1Kva = kMinimumKva;
-    if (!(m_supply.Pcc2Kva >= kMinimumKva)) m_supply.Pcc2Kva = kMinimumKva;
+    if (!(m_supply.Pcc1Kva >= kMinimumKva))
+        m_supply.Pcc1Kva = kMinimumKva;
+    if (!(m_supply.Pcc2Kva >= kMinimumKva))
+        m_supply.Pcc2Kva = kMinimumKva;
 }
 
-void Engine::ClearCategoryStore() { m_store.clearCategorySlots(); }
+void Engine::ClearCategoryStore() {
+    m_store.clearCategorySlots();
+}
 
-void Engine::ClearSystemTotals() { m_system = SystemResults{}; }
+void Engine::ClearSystemTotals() {
+    m_system = SystemResults{};
+}
 
 void Engine::ClearProjectTotals() {
     m_store.clearTotalSlot();
@@ -71,7 +79,8 @@ void Engine::ClearProjectTotals() {
 }
 
 void Engine::reportError(CalcError error) {
-    if (m_observer) m_observer->calculationError(error);
+    if (m_observer)
+        m_observer->calculationError(error);
 }
 
 void Engine::Update_Transformer_Error() {
@@ -83,7 +92,8 @@ void Engine::Update_Transformer_Error() {
     else if (m_load.Pcc2.overloaded())
         message = kUserOverloadMessage;
     m_problemMessage.assign(message);
-    if (m_observer) m_observer->problemMessageChanged(m_problemMessage);
+    if (m_observer)
+        m_observer->problemMessageChanged(m_problemMessage);
 }
 
 }  // namespace quorvane::engine

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ConverterHarmonics.h"
 #include "engine/EngineState.h"
 #include "engine/Limits.h"
-#include "engine/ConverterHarmonics.h"
 #include "engine/SystemRecord.h"
 
 namespace quorvane::engine {
@@ -58,7 +58,7 @@ struct EngineOptions {
 // calculation makes no hand-off after its failure point. Every method defaults to
 // doing nothing.
 class EngineObserver {
-public:
+  public:
     virtual ~EngineObserver() = default;
     // A system's figures and verdicts are complete (its "Harmonics Contribution").
     virtual void systemResultsReady(const Engine&) {}
@@ -79,7 +79,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     // Builds the spectrum tables and starts with every figure at zero.
     explicit Engine(EngineOptions options = {});
 
@@ -151,7 +151,7 @@ public:
     static constexpr std::string_view kUserOverloadMessage =
         "User transformer is overloaded to support defined systems.";
 
-private:
+  private:
     void computeTransformerModel(int& step);
     void calculateSystem(const SystemRecord& record, int& step);
     void computeTransformerLoad(int& step);

@@ -59,7 +59,7 @@ constexpr int TotalSlot = 14;  // the project sum
 // contiguous, and clearing only touches slots that were handed out for writing since
 // their last clear, so it costs what was written.
 class HarmonicStore {
-public:
+  public:
     using Row = std::array<float, kHarmonicOrders>;  // index 0 is order 1
 
     HarmonicStore();
@@ -86,7 +86,7 @@ public:
     // TotalSlot of every quantity back to 0.
     void clearTotalSlot();
 
-private:
+  private:
     static std::size_t rowIndex(int quantityRow, int slot) {
         return static_cast<std::size_t>(slot * kQuantityRows + quantityRow);
     }

@@ -14,11 +14,13 @@ void HarmonicStore::clearSlot(int slot) {
 
 void HarmonicStore::clearCategorySlots() {
     for (int slot = 0; slot < TotalSlot; ++slot)
-        if (m_written & (1u << slot)) clearSlot(slot);
+        if (m_written & (1u << slot))
+            clearSlot(slot);
 }
 
 void HarmonicStore::clearTotalSlot() {
-    if (m_written & (1u << TotalSlot)) clearSlot(TotalSlot);
+    if (m_written & (1u << TotalSlot))
+        clearSlot(TotalSlot);
 }
 
 }  // namespace quorvane::engine

@@ -46,8 +46,10 @@ struct IecLine {
     double slope;
     double intercept;
     double at(double ratio) const {
-        if (ratio < 0) return atZero;
-        if (ratio >= 350) return at350;
+        if (ratio < 0)
+            return atZero;
+        if (ratio >= 350)
+            return at350;
         return slope * ratio + intercept;
     }
 };
@@ -66,18 +68,22 @@ double pctAt(const HarmonicStore::Row& row, int order) {
 
 int IeeeBand(double iscToIl) {
     for (int i = 0; i < 4; ++i)
-        if (kBandThresholds[i] <= iscToIl && iscToIl < kBandThresholds[i + 1]) return i + 2;
+        if (kBandThresholds[i] <= iscToIl && iscToIl < kBandThresholds[i + 1])
+            return i + 2;
     return 6;
 }
 
 double IeeeTddLimitPct(int band) {
-    if (band < 2 || band > 6) return kTddLimits[4];
+    if (band < 2 || band > 6)
+        return kTddLimits[4];
     return kTddLimits[band - 2];
 }
 
 double IeeeHarmonicLimitPct(int order, int band) {
-    if (band < 2 || band > 6) band = 6;
-    if (order == 1) return 100;
+    if (band < 2 || band > 6)
+        band = 6;
+    if (order == 1)
+        return 100;
     const bool odd = order % 2 != 0;
     for (const HarmonicGroup& group : kHarmonicGroups)
         if (group.odd == odd && order >= group.firstOrder && order <= group.lastOrder)
@@ -92,8 +98,7 @@ IecLimitSet ComputeIecLimits(double ratio) {
 
 PointVerdicts EvaluatePoint(const PointFigures& point, const VoltageThdLimits& limits) {
     PointVerdicts verdicts;
-    const bool currentFails =
-        point.currentDistortionPct > IeeeTddLimitPct(IeeeBand(point.iscToIl));
+    const bool currentFails = point.currentDistortionPct > IeeeTddLimitPct(IeeeBand(point.iscToIl));
     verdicts.Special = !(limits.Special < point.voltageThdPct) && !currentFails;
     verdicts.General = !(limits.General < point.voltageThdPct) && !currentFails;
     verdicts.Dedicated = !(limits.Dedicated < point.voltageThdPct) && !currentFails;
@@ -109,7 +114,8 @@ PointVerdicts EvaluatePoint(const PointFigures& point, const VoltageThdLimits& l
         partial[2] += pctAt(weighted, h + 2);
         partial[3] += pctAt(weighted, h + 3);
     }
-    for (; h <= 40; ++h) partial[0] += pctAt(weighted, h);
+    for (; h <= 40; ++h)
+        partial[0] += pctAt(weighted, h);
     const double weightedSum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     const HarmonicStore::Row& pct = *point.currentPct;
     const bool iecFails = point.currentDistortionPct > iec.Thc ||

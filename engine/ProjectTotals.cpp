@@ -29,7 +29,6 @@ using detail::store;
 
 namespace {
 
-
 struct AllHarmonicOrders {
     struct Iterator {
         int order;
@@ -49,7 +48,8 @@ struct AllHarmonicOrders {
 CalcStatus Engine::ComputeProjectTotals(const SystemTable& table) {
     ClearProjectTotals();
     m_projectVerdicts = {};
-    if (table.count() == 0) return {false, 2};
+    if (table.count() == 0)
+        return {false, 2};
 
     CalcStatus status;
     int step = 3;
@@ -66,7 +66,8 @@ CalcStatus Engine::ComputeProjectTotals(const SystemTable& table) {
 
 void Engine::addSystemToTotal(int applicationType) {
     const int slot = ResultSlot(applicationType);
-    if (slot < 0) return;
+    if (slot < 0)
+        return;
     const std::vector<int>& orders = m_tables.harmonicOrders(applicationType);
     for (Pcc p : {Pcc1, Pcc2, Pcc3}) {
         const HarmonicStore::Row& amps = m_store.row(Quantity::CurrentAmps, p, slot);
@@ -87,7 +88,8 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     PreExistingSystem& pre = m_preExisting;
     double* preInputs[] = {&pre.VthdPct, &pre.IthdPct, &pre.Irms};
     for (std::size_t i = 0; i < m_preExistingFieldValues.size(); ++i)
-        if (m_preExistingFieldValues[i]) *preInputs[i] = *m_preExistingFieldValues[i];
+        if (m_preExistingFieldValues[i])
+            *preInputs[i] = *m_preExistingFieldValues[i];
     const double harmonicShare = pre.IthdPct / 100 * pre.Irms;
     pre.FundamentalAmps = sqrtChecked(pre.Irms * pre.Irms - harmonicShare * harmonicShare);
     pre.HarmonicAmps = checked(harmonicShare);
@@ -120,8 +122,10 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     Row* pct[kPointCount];
     Row* weighted[kPointCount];
     for (std::size_t p = 0; p < kPointCount; ++p) {
-        pct[p] = &m_store.writable(static_cast<int>(Quantity::CurrentPct) + static_cast<int>(p), TotalSlot);
-        weighted[p] = &m_store.writable(static_cast<int>(Quantity::WeightedCurrent) + static_cast<int>(p), TotalSlot);
+        pct[p] = &m_store.writable(static_cast<int>(Quantity::CurrentPct) + static_cast<int>(p),
+                                   TotalSlot);
+        weighted[p] = &m_store.writable(
+            static_cast<int>(Quantity::WeightedCurrent) + static_cast<int>(p), TotalSlot);
         // PCC3 mirrors PCC2, so it takes PCC2's fundamental too.
         const double fundamental = r.FundamentalAmps[p == Pcc1 ? Pcc1 : Pcc2];
         for (int h = 1; h <= kHarmonicOrders; ++h) {
@@ -163,15 +167,18 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     r.IscToIl[Pcc3] = r.IscToIl[Pcc2];
 
     step = 11;
-    if (m_observer) m_observer->projectTotalsReady(*this);
+    if (m_observer)
+        m_observer->projectTotalsReady(*this);
     ComputeTransformerLoad();
-    if (m_observer) m_observer->projectSupplyReady(*this);
+    if (m_observer)
+        m_observer->projectSupplyReady(*this);
 
     step = 12;
     m_projectVerdicts = detail::slotCompliance(m_store, TotalSlot, r, m_options.voltageLimits);
 
     step = 13;
-    if (m_observer) m_observer->projectVerdictsReady(*this);
+    if (m_observer)
+        m_observer->projectVerdictsReady(*this);
     Update_Transformer_Error();
 }
 

@@ -38,12 +38,17 @@ constexpr double kDriveEfficiency = 0.97;
 constexpr double kPercent = 0.01;
 constexpr double kMicro = 1e-6;
 
-std::size_t at(int order) { return static_cast<std::size_t>(order - 1); }
+std::size_t at(int order) {
+    return static_cast<std::size_t>(order - 1);
+}
 
 double linearLoadPowerFactor(double motorHp) {
-    if (motorHp <= 5) return 0.84;
-    if (motorHp < 20) return 0.86;
-    if (motorHp < 100) return 0.89;
+    if (motorHp <= 5)
+        return 0.84;
+    if (motorHp < 20)
+        return 0.86;
+    if (motorHp < 100)
+        return 0.89;
     return 0.91;
 }
 
@@ -99,7 +104,8 @@ CalcStatus Engine::ComputeTransformerModel() {
 }
 
 CalcStatus Engine::Calculate_Single_System(const SystemTable& table, int systemIndex) {
-    if (!table.isValid(systemIndex)) return {true, 0};
+    if (!table.isValid(systemIndex))
+        return {true, 0};
     m_calculatedSystemIndex = systemIndex;
 
     CalcStatus status;
@@ -182,7 +188,8 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
         for (const std::size_t p : {std::size_t{Pcc1}, std::size_t{Pcc2}}) {
             const HarmonicStore::Row& amps = p == Pcc1 ? amps1 : amps2;
             double sum = 0;
-            for (int h : orders) sum += static_cast<double>(amps[at(h)]) * amps[at(h)];
+            for (int h : orders)
+                sum += static_cast<double>(amps[at(h)]) * amps[at(h)];
             store(r.HarmonicAmps[p], sqrtChecked(sum));
             store(r.CurrentThdPct[p], div(r.HarmonicAmps[p] * 100.0, amps[0]));
             r.FundamentalAmps[p] = amps[0];
@@ -209,9 +216,11 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
     }
 
     step = 12;
-    if (m_observer) m_observer->systemResultsReady(*this);
+    if (m_observer)
+        m_observer->systemResultsReady(*this);
     ComputeTransformerLoad();
-    if (m_observer) m_observer->systemSupplyReady(*this);
+    if (m_observer)
+        m_observer->systemSupplyReady(*this);
 }
 
 }  // namespace quorvane::engine

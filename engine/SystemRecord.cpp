@@ -30,7 +30,8 @@ constexpr std::array<TypeInfo, kApplicationTypeCount> kTypes{{
 }};
 
 const TypeInfo* typeInfo(int code) {
-    if (code < 0 || code >= kApplicationTypeCount) return nullptr;
+    if (code < 0 || code >= kApplicationTypeCount)
+        return nullptr;
     return &kTypes[static_cast<std::size_t>(code)];
 }
 }  // namespace
@@ -50,7 +51,9 @@ int ResultSlot(int applicationType) {
     return info ? info->resultSlot : -1;
 }
 
-void SystemTable::setCount(int count) { m_count = std::clamp(count, 0, kMaxSystems); }
+void SystemTable::setCount(int count) {
+    m_count = std::clamp(count, 0, kMaxSystems);
+}
 
 void SystemTable::ResetSystemTable() {
     m_slots.fill(SystemRecord{});

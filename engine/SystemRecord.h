@@ -11,7 +11,7 @@
 namespace quorvane::engine {
 
 constexpr int kHarmonicOrders = 50;  // orders 1 (fundamental) … 50
-constexpr double kKwPerHp = 0.746;  // kW per HP: a system's MotorKw is MotorHp times this
+constexpr double kKwPerHp = 0.746;   // kW per HP: a system's MotorKw is MotorHp times this
 constexpr int kMaxSystems = 250;
 constexpr int kApplicationTypeCount = 14;  // codes 0 … 13
 
@@ -36,9 +36,8 @@ SystemCategory GetSystemCategory(int applicationType);
 int ResultSlot(int applicationType);
 
 // Keeps at most N single-byte characters: a longer text is cut, never rejected.
-template <std::size_t N>
-class BoundedText {
-public:
+template <std::size_t N> class BoundedText {
+  public:
     BoundedText() = default;
     BoundedText(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
     BoundedText& operator=(std::string_view text) {
@@ -50,7 +49,7 @@ public:
     bool empty() const { return m_text.empty(); }
     bool operator==(const BoundedText&) const = default;
 
-private:
+  private:
     void assign(std::string_view text) { m_text.assign(text.substr(0, N)); }
     std::string m_text;
 };
@@ -78,7 +77,7 @@ struct SystemRecord {
 
 // 250 system slots numbered from 1; slots 1 … count() hold the project's systems.
 class SystemTable {
-public:
+  public:
     static constexpr int capacity() { return kMaxSystems; }
 
     int count() const { return m_count; }
@@ -99,7 +98,7 @@ public:
     // Every slot back to the free-slot values, no systems.
     void ResetSystemTable();
 
-private:
+  private:
     std::array<SystemRecord, kMaxSystems> m_slots{};
     int m_count = 0;
 };

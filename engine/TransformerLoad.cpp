@@ -64,7 +64,8 @@ void Engine::computeTransformerLoad(int& step) {
     }
 
     step = 4;
-    if (m_observer) m_observer->transformerLoadReady(*this);
+    if (m_observer)
+        m_observer->transformerLoadReady(*this);
 }
 
 CalcStatus Engine::ComputeTransformerLoad() {

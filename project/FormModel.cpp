@@ -47,16 +47,25 @@ bool FormModel::hold(Field& f, Held property) {
     return first;
 }
 
-bool FormModel::hasText(const QString& name) const { return has(name, HeldText); }
-bool FormModel::hasVisible(const QString& name) const { return has(name, HeldVisible); }
-bool FormModel::hasEnabled(const QString& name) const { return has(name, HeldEnabled); }
-bool FormModel::hasSelection(const QString& name) const { return has(name, HeldSelection); }
+bool FormModel::hasText(const QString& name) const {
+    return has(name, HeldText);
+}
+bool FormModel::hasVisible(const QString& name) const {
+    return has(name, HeldVisible);
+}
+bool FormModel::hasEnabled(const QString& name) const {
+    return has(name, HeldEnabled);
+}
+bool FormModel::hasSelection(const QString& name) const {
+    return has(name, HeldSelection);
+}
 
 void FormModel::setText(const QString& name, const QString& text) {
     Field& f = field(name);
     const bool first = hold(f, HeldText);
     if (f.text == text) {
-        if (first) emit changed(name);
+        if (first)
+            emit changed(name);
         return;
     }
     f.text = text;
@@ -68,7 +77,8 @@ void FormModel::setVisible(const QString& name, bool visible) {
     Field& f = field(name);
     const bool first = hold(f, HeldVisible);
     if (f.visible == visible) {
-        if (first) emit changed(name);
+        if (first)
+            emit changed(name);
         return;
     }
     f.visible = visible;
@@ -79,20 +89,24 @@ void FormModel::setEnabled(const QString& name, bool enabled) {
     Field& f = field(name);
     const bool first = hold(f, HeldEnabled);
     if (f.enabled == enabled) {
-        if (first) emit changed(name);
+        if (first)
+            emit changed(name);
         return;
     }
     f.enabled = enabled;
     emit changed(name);
 }
 
-void FormModel::setTag(const QString& name, int tag) { field(name).tag = tag; }
+void FormModel::setTag(const QString& name, int tag) {
+    field(name).tag = tag;
+}
 
 void FormModel::setSelection(const QString& name, int selection) {
     Field& f = field(name);
     const bool first = hold(f, HeldSelection);
     if (f.selection == selection) {
-        if (first) emit changed(name);
+        if (first)
+            emit changed(name);
         return;
     }
     f.selection = selection;

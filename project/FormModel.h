@@ -12,7 +12,7 @@ namespace quorvane::project {
 class FormModel : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit FormModel(QObject* parent = nullptr);
 
     // A field that was never set reads as an empty, visible, enabled field.
@@ -42,7 +42,7 @@ public:
     // The system's default sound, for a value that had to be corrected.
     void beep() { emit beeped(); }
 
-signals:
+  signals:
     // Something about the named field changed, or one of its properties was set for
     // the first time (see hasText()).
     void changed(const QString& name);
@@ -50,7 +50,7 @@ signals:
     void textChanged(const QString& name);
     void beeped();
 
-private:
+  private:
     enum Held : unsigned char {
         HeldText = 1,
         HeldVisible = 2,

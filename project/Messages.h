@@ -12,7 +12,7 @@ enum class MessageButtons { Ok, Yes, YesNo, YesCancel, YesNoCancel, YesNoAbort }
 enum class MessageAnswer { Ok, Yes, No, Cancel, Abort };
 
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual MessageAnswer showMessage(MessageKind kind, const QString& text,
                                       MessageButtons buttons) = 0;

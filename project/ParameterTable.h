@@ -41,15 +41,14 @@ struct ParameterRecord {
 };
 
 class ParameterTable {
-public:
+  public:
     static constexpr int kCapacity = 300;
     static constexpr int kRegisteredCount = 19;
 
     // Appends a parameter. A broken invariant gives the message that ends the program.
     std::optional<QString> RegisterParameter(int number, QChar groupLetter, QChar groupDigit,
-                                             int fieldNumber, double defaultValue,
-                                             double minimum, double maximum, double step,
-                                             int kind);
+                                             int fieldNumber, double defaultValue, double minimum,
+                                             double maximum, double step, int kind);
     // The program's 19 parameters, in number order.
     std::optional<QString> RegisterParameterTable();
 
@@ -58,7 +57,7 @@ public:
     ParameterRecord* parameter(int number);
     const ParameterRecord* parameter(int number) const;
 
-private:
+  private:
     std::array<ParameterRecord, kCapacity> m_records{};
     int m_count = 0;
 };
@@ -80,14 +79,14 @@ double DefaultMotorEfficiency(double motorHp);
 
 // What the wizard does after a field was left; empty functions do nothing.
 struct InputHooks {
-    std::function<void()> refreshResults;          // recompute and redisplay everything
-    std::function<void()> storeAndRecalculate;     // store and recalculate the current system
+    std::function<void()> refreshResults;       // recompute and redisplay everything
+    std::function<void()> storeAndRecalculate;  // store and recalculate the current system
 };
 
 // The exit and enter handlers of the numeric fields. Each clamps the field's number into
 // its range (beeping when it had to) and shows it in the parameter's format.
 class ParameterInputs {
-public:
+  public:
     ParameterInputs(ParameterTable& table, FormModel& form, const bool& useKilowatts,
                     InputHooks hooks = {});
 
@@ -104,9 +103,9 @@ public:
     void A109Exit();
     void A110Exit();
     void A112Exit();
-    void A114Exit(const QString& field);     // A114 … A119
+    void A114Exit(const QString& field);  // A114 … A119
 
-private:
+  private:
     bool clampInto(const QString& field, double value, double minimum, double maximum,
                    int decimals);
 

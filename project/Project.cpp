@@ -20,8 +20,7 @@ using namespace TsyUnitConversion;
 
 namespace {
 
-template <std::size_t N>
-QString fieldText(const BoundedText<N>& text) {
+template <std::size_t N> QString fieldText(const BoundedText<N>& text) {
     return fromCp1252(text.str());
 }
 
@@ -38,8 +37,7 @@ const QSet<QString>& savedFields() {
         for (const ProjectTextField& field : kProjectTextFields)
             fields.insert(QString::fromLatin1(field.control));
         for (const char* name : {"A101", "A102", "A103", "A104", "A105", "A106", "A107", "A108",
-                                 "A111D", "A114", "A115", "A116", "KVA_ISC", "Notes",
-                                 "NotesDummy"})
+                                 "A111D", "A114", "A115", "A116", "KVA_ISC", "Notes", "NotesDummy"})
             fields.insert(QString::fromLatin1(name));
         return fields;
     }();
@@ -47,7 +45,9 @@ const QSet<QString>& savedFields() {
 }
 
 // Whole number, halves to the even number.
-double roundHalfEven(double value) { return std::nearbyint(value); }
+double roundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 }  // namespace
 
@@ -60,8 +60,7 @@ const std::array<int, engine::kApplicationTypeCount>& AppTypeListOrder() {
 Project::Project(FormModel& form, ParameterTable& parameters, ParameterInputs& inputs,
                  engine::SystemTable& systems, const ProgramOptions& options, QObject* parent)
     : QObject(parent), UseKilowatts(options.UseKilowatts), SpecifyPcc1(options.SpecifyPcc1),
-      m_form(form), m_parameters(parameters), m_inputs(inputs),
-      m_systems(systems) {
+      m_form(form), m_parameters(parameters), m_inputs(inputs), m_systems(systems) {
     m_modifiedCheck.setSingleShot(true);
     m_modifiedCheck.setInterval(0);
     connect(&m_modifiedCheck, &QTimer::timeout, this, [this] { ProjectModified(); });
@@ -103,13 +102,16 @@ void Project::SystemsLoaded() {
 }
 
 void Project::refresh() {
-    if (refreshResults) refreshResults();
+    if (refreshResults)
+        refreshResults();
 }
 
 QString Project::SystemTitle(int systemIndex) const {
-    if (!m_systems.isValid(systemIndex)) return {};
+    if (!m_systems.isValid(systemIndex))
+        return {};
     const QString name = fieldText(m_systems.slot(systemIndex).SystemName);
-    if (!name.isEmpty()) return name;
+    if (!name.isEmpty())
+        return name;
     return QStringLiteral("Load System: %1").arg(systemIndex, 3, 10, QLatin1Char('0'));
 }
 
@@ -135,7 +137,8 @@ void Project::TransferLoadedProject() {
         ParameterRecord* record = m_parameters.parameter(parameter);
         const int decimals = record ? record->decimals() : 0;
         m_form.setText(field, FormatFixed(value, decimals));
-        if (record) record->Value = value;
+        if (record)
+            record->Value = value;
     };
     transfer(1, QStringLiteral("A101"), p.Pcc1Kva);
     transfer(2, QStringLiteral("A102"), p.Pcc1Volts);
@@ -162,7 +165,8 @@ void Project::TransferLoadedProject() {
 }
 
 void Project::Update_Record_System(int RECNO) {
-    if (!m_systems.isValid(RECNO)) return;
+    if (!m_systems.isValid(RECNO))
+        return;
     set_fields(1, m_parameters, m_form);
     SystemRecord& record = m_systems.slot(RECNO);
     const engine::SystemCategory category = engine::GetSystemCategory(record.ApplicationType);
@@ -172,12 +176,14 @@ void Project::Update_Record_System(int RECNO) {
     m_form.setText(QStringLiteral("SystemIndentification"), fieldText(record.SystemName));
 
     const int selected = m_form.selection(QStringLiteral("AppType"));
-    if (selected >= 0) record.ApplicationType = selected;
+    if (selected >= 0)
+        record.ApplicationType = selected;
 
     ParameterRecord* power = m_parameters.parameter(9);
     ParameterRecord* quantity = m_parameters.parameter(10);
     ParameterRecord* efficiency = m_parameters.parameter(12);
-    if (!power || !quantity || !efficiency) return;
+    if (!power || !quantity || !efficiency)
+        return;
     if (UseKilowatts) {
         record.MotorKw = power->Value;
         record.MotorHp = static_cast<float>(KwToHp(record.MotorKw));
@@ -198,7 +204,8 @@ void Project::Update_Record_System(int RECNO) {
 }
 
 void Project::Transfer_Record_To_System(int RECNUM) {
-    if (!m_systems.isValid(RECNUM)) return;
+    if (!m_systems.isValid(RECNUM))
+        return;
     set_fields(1, m_parameters, m_form);
     // Showing a system reads it: the record is left exactly as it is.
     const SystemRecord& record = m_systems.slot(RECNUM);
@@ -208,7 +215,8 @@ void Project::Transfer_Record_To_System(int RECNUM) {
     ParameterRecord* power = m_parameters.parameter(9);
     ParameterRecord* quantity = m_parameters.parameter(10);
     ParameterRecord* efficiency = m_parameters.parameter(12);
-    if (!power || !quantity || !efficiency) return;
+    if (!power || !quantity || !efficiency)
+        return;
     power->Value = UseKilowatts ? record.MotorKw : record.MotorHp;
     quantity->Value = record.Quantity;
     efficiency->Value = record.MotorEfficiency;
@@ -225,10 +233,22 @@ void Project::ClearInfoClick() {
 void Project::Restore_ButtonClick() {
     m_form.setText(QStringLiteral("UtilityName"), QString());
     static const std::array<std::pair<const char*, const char*>, 16> kDefaults = {{
-        {"A101", "50000"}, {"A102", "13800"}, {"A103", "8.00"}, {"A104", "10000"},
-        {"A105", "1500"},  {"A106", "480"},   {"A107", "5.75"}, {"A108", "10000"},
-        {"A114", "0.0"},   {"A115", "0.0"},   {"A116", "0"},    {"A117", "0.0"},
-        {"A118", "0.0"},   {"A119", "0"},     {"A111", "60"},   {"A111D", "60"},
+        {"A101", "50000"},
+        {"A102", "13800"},
+        {"A103", "8.00"},
+        {"A104", "10000"},
+        {"A105", "1500"},
+        {"A106", "480"},
+        {"A107", "5.75"},
+        {"A108", "10000"},
+        {"A114", "0.0"},
+        {"A115", "0.0"},
+        {"A116", "0"},
+        {"A117", "0.0"},
+        {"A118", "0.0"},
+        {"A119", "0"},
+        {"A111", "60"},
+        {"A111D", "60"},
     }};
     for (const auto& [field, text] : kDefaults)
         m_form.setText(QString::fromLatin1(field), QString::fromLatin1(text));
@@ -249,10 +269,12 @@ void Project::reset_PCC1_data() {
 void Project::KVA_ISCChange() {
     const std::optional<engine::TransformerSpecMode> mode =
         TransformerSpecModeOfItem(m_form.selection(kTransformerSpecList));
-    if (!mode) return;
+    if (!mode)
+        return;
     const bool byIsc = *mode == engine::TransformerSpecMode::VsecZIsc;
     m_form.setText(QStringLiteral("lblTransformerRating"),
-                   byIsc ? QStringLiteral("Short Circuit Rating:") : QStringLiteral("kVA Transformer:"));
+                   byIsc ? QStringLiteral("Short Circuit Rating:")
+                         : QStringLiteral("kVA Transformer:"));
     m_form.setVisible(QStringLiteral("A101"), !byIsc);
     m_form.setVisible(QStringLiteral("A105"), !byIsc);
     m_form.setVisible(QStringLiteral("A104"), byIsc);
@@ -313,9 +335,8 @@ engine::SupplyFields SupplyFieldsFromForm(const FormModel& form) {
     auto text = [&form](const char* name) {
         return form.text(QString::fromLatin1(name)).toStdString();
     };
-    return {text("A101"), text("A102"), text("A103"),  text("A104"),
-            text("A105"), text("A106"), text("A107"),  text("A108"),
-            text("A111D"),
+    return {text("A101"), text("A102"), text("A103"), text("A104"), text("A105"), text("A106"),
+            text("A107"), text("A108"), text("A111D"),
             // A list without a selection reads as the first item, kVA.
             TransformerSpecModeOfItem(form.selection(kTransformerSpecList))
                 .value_or(engine::TransformerSpecMode::KvaVsecZ)};

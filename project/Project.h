@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <optional>
@@ -32,18 +32,18 @@ class Project : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool ProjectModified READ ProjectModified NOTIFY projectModifiedChanged)
 
-public:
+  public:
     Project(FormModel& form, ParameterTable& parameters, ParameterInputs& inputs,
             engine::SystemTable& systems, const ProgramOptions& options, QObject* parent = nullptr);
 
     ProjectRecord CurrentProject;
     ProjectRecord LoadedProject;
-    int ProjectType = 0;          // 0 single-system, 1 multi-system (every active project)
-    int CurrentSystemIndex = 0;   // the system shown in the wizard; below 1: none
+    int ProjectType = 0;         // 0 single-system, 1 multi-system (every active project)
+    int CurrentSystemIndex = 0;  // the system shown in the wizard; below 1: none
     // Program options, read only: the project never changes them (an open takes the
     // file's unit through AdoptLoadedProject).
-    const bool& UseKilowatts;     // motor power in kW (true) or HP (false)
-    const bool& SpecifyPcc1;      // the utility transformer is specified
+    const bool& UseKilowatts;  // motor power in kW (true) or HP (false)
+    const bool& SpecifyPcc1;   // the utility transformer is specified
 
     // Whether the project file written now would differ from the one the project held
     // when it was last started, opened, saved or closed: every change to what the file
@@ -87,12 +87,12 @@ public:
     void ResetLoadedProject();
     void ResetSystemTable();
 
-signals:
+  signals:
     // Update_Record_System stored the system page into system n.
     void systemStored(int systemIndex);
     void projectModifiedChanged(bool modified);
 
-private:
+  private:
     void refresh();
     // The file's contents, without the date it is written on.
     QByteArray savedContent();

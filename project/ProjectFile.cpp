@@ -467,8 +467,7 @@ bool Reader::readItemLine(Bytes line, Bytes trimmed) {
         if (!hp || *hp > 10000 || *hp < 0.2)
             return fail(QLatin1StringView("MOTOR POWER ERROR : "));
         m_item.MotorHp = static_cast<float>(*hp);
-        m_item.MotorKw = static_cast<float>(
-            TsyUnitConversion::HpToKw(m_item.MotorHp));
+        m_item.MotorKw = static_cast<float>(TsyUnitConversion::HpToKw(m_item.MotorHp));
         ++m_acceptedLines;
     } else if (hasKey("MEF=")) {
         if (value.isEmpty())

@@ -29,10 +29,10 @@ struct StatusTexts {
 class ProjectSession : public QObject {
     Q_OBJECT
     // A project is open (new or loaded); the status panels follow it.
-    Q_PROPERTY(bool ProjectActive READ ProjectActive WRITE setProjectActive NOTIFY
-                   projectActiveChanged)
+    Q_PROPERTY(
+        bool ProjectActive READ ProjectActive WRITE setProjectActive NOTIFY projectActiveChanged)
 
-public:
+  public:
     static constexpr const char* kApplicationTitle = "Tessaly Quorvane";
     static constexpr const char* kProjectExtension = "QVRProj";
 
@@ -48,10 +48,10 @@ public:
     QString ProgramDirectory;
 
     // What the window provides; empty functions do nothing (wizardVisible: false).
-    std::function<void()> showWizard;          // modal, returns when it closed
+    std::function<void()> showWizard;  // modal, returns when it closed
     std::function<void()> closeWizard;
     std::function<bool()> wizardVisible;
-    std::function<void()> showSystemsStep;     // the wizard on its systems step
+    std::function<void()> showSystemsStep;  // the wizard on its systems step
 
     // Commands of the main window.
     bool ConfirmSaveActiveProject();
@@ -95,13 +95,13 @@ public:
     // The status panels are to be rewritten (the wizard's project name changed).
     void UpdateStatusBar() { emit statusChanged(); }
 
-signals:
+  signals:
     void projectActiveChanged(bool active);
     void statusChanged();
     void captionChanged();
     void recentFilesChanged();
 
-private:
+  private:
     void setCaption(const QString& caption);
     void adoptLoadedProject(const QString& path, OpenedSystemPage page);
     bool writeTo(const QString& path);

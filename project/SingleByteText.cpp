@@ -22,7 +22,8 @@ char16_t decodeByte(unsigned char byte) {
 }
 
 char encodeChar(char16_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<char>(ch);
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return static_cast<char>(ch);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         const char16_t mapped = kHighControls[i];
         if ((mapped != 0 && mapped == ch) || (mapped == 0 && ch == 0x80 + i))
@@ -38,7 +39,8 @@ QByteArray toCp1252(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         // A surrogate pair is one character that has no byte.
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
         bytes.append(encodeChar(ch.unicode()));
     }
     return bytes;
@@ -47,7 +49,8 @@ QByteArray toCp1252(const QString& text) {
 QString fromCp1252(std::string_view bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char byte : bytes) text.append(QChar(decodeByte(static_cast<unsigned char>(byte))));
+    for (char byte : bytes)
+        text.append(QChar(decodeByte(static_cast<unsigned char>(byte))));
     return text;
 }
 

@@ -18,6 +18,8 @@ inline QString fromCp1252(const QByteArray& bytes) {
 
 // The text as a record stores it: converted to single-byte text (the width then
 // counts bytes, which are characters).
-inline std::string toRecordText(const QString& text) { return toCp1252(text).toStdString(); }
+inline std::string toRecordText(const QString& text) {
+    return toCp1252(text).toStdString();
+}
 
 }  // namespace quorvane::project

@@ -43,7 +43,8 @@ bool RemoveCurrentSystem(Project& project, MessageSink& messages) {
     }
     const int removed = project.CurrentSystemIndex;
     if (!systems.isValid(removed)) {
-        tell(messages, QStringLiteral("Please select a system by clicking on the \"System Name\"."));
+        tell(messages,
+             QStringLiteral("Please select a system by clicking on the \"System Name\"."));
         return false;
     }
     if (messages.showMessage(MessageKind::Confirmation, QStringLiteral("Remove system?"),

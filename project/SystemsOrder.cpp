@@ -7,10 +7,9 @@ namespace quorvane::project {
 using engine::SystemCategory;
 
 namespace {
-constexpr SystemCategory kCategories[] = {SystemCategory::Linear, SystemCategory::SixPulse,
-                                          SystemCategory::TwelvePulse,
-                                          SystemCategory::EighteenPulse,
-                                          SystemCategory::TwentyFourPulse};
+constexpr SystemCategory kCategories[] = {
+    SystemCategory::Linear, SystemCategory::SixPulse, SystemCategory::TwelvePulse,
+    SystemCategory::EighteenPulse, SystemCategory::TwentyFourPulse};
 }  // namespace
 
 void SystemsOrder::reset() {

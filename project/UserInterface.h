@@ -15,7 +15,7 @@ struct FileFilter {
 };
 
 class UserInterface : public MessageSink {
-public:
+  public:
     // The chosen path, or an empty text when the user cancelled.
     virtual QString getOpenFileName(const QString& title, const QList<FileFilter>& filters,
                                     const QString& directory) = 0;

@@ -191,7 +191,8 @@ void Wizard::showPages(bool pages) {
 void Wizard::FormCreate() {
     FormModel& form = m_workspace.form;
     form.setSelection(QStringLiteral("AppType"), 0);
-    form.setSelection(QStringLiteral("KVA_ISC"), TransformerSpecItem(engine::TransformerSpecMode::KvaVsecZ));
+    form.setSelection(QStringLiteral("KVA_ISC"),
+                      TransformerSpecItem(engine::TransformerSpecMode::KvaVsecZ));
     form.setText(QStringLiteral("UtilityName"), QString());
     form.setText(QStringLiteral("SystemIndentification"), QString());
     AppTypeChange();

@@ -17,7 +17,8 @@ Workspace::Workspace(const ProgramOptions& programOptions)
         m_startupError = BindParameterTags(parameters, form);
     if (!m_startupError)
         m_startupError = set_fields(0, parameters, form);
-    form.setSelection(QStringLiteral("KVA_ISC"), TransformerSpecItem(engine::TransformerSpecMode::KvaVsecZ));
+    form.setSelection(QStringLiteral("KVA_ISC"),
+                      TransformerSpecItem(engine::TransformerSpecMode::KvaVsecZ));
     form.setSelection(QStringLiteral("AppType"), 0);
     project.MarkUnmodified();
 }

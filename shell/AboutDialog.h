@@ -2,17 +2,16 @@
 // web site. Created once, hidden, and shown modally from the Help menu.
 #pragma once
 
-#include "shell/Link.h"
-
 #include <QDialog>
 #include <QUrl>
 #include <functional>
+
+#include "shell/Link.h"
 
 class QLabel;
 class QPushButton;
 
 namespace quorvane::shell {
-
 
 class AboutDialog : public QDialog {
     Q_OBJECT

@@ -26,9 +26,8 @@ DesktopProgram::DesktopProgram(project::TReg& settings, project::UserInterface& 
     // reach the engine's voltage limits at once, and the charts' value labels follow the
     // resolution chosen there.
     window.onLoadOptions = [this] { setup.Load_OPT(); };
-    QObject::connect(&setup, &ProgramSetupDialog::optionsSaved, &setup, [this] {
-        workspace.engine.setOptions({workspace.options.VoltageLimits});
-    });
+    QObject::connect(&setup, &ProgramSetupDialog::optionsSaved, &setup,
+                     [this] { workspace.engine.setOptions({workspace.options.VoltageLimits}); });
     window.onProgramSetup = [this] {
         setup.setProjectActive(session.ProjectActive());
         setup.exec();

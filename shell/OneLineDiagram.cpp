@@ -18,21 +18,33 @@ namespace quorvane::shell {
 
 DiagramGroup DiagramGroupOf(int applicationType) {
     switch (applicationType) {
-        case 0: return DiagramGroup::LinearLoad;
-        case 1: return DiagramGroup::SixPulse;
-        case 2:
-        case 4:
-        case 7: return DiagramGroup::SixPulseLineReactor;
-        case 3: return DiagramGroup::SixPulseDcReactor;
-        case 5:
-        case 6: return DiagramGroup::SixPulseBothReactors;
-        case 8: return DiagramGroup::TwelvePulseIsolation;
-        case 9: return DiagramGroup::TwelvePulseAuto;
-        case 10: return DiagramGroup::EighteenPulse;
-        case 11: return DiagramGroup::TwentyFourPulse;
-        case 12: return DiagramGroup::ActiveFilter;
-        case 13: return DiagramGroup::PassiveFilter;
-        default: return DiagramGroup::None;
+    case 0:
+        return DiagramGroup::LinearLoad;
+    case 1:
+        return DiagramGroup::SixPulse;
+    case 2:
+    case 4:
+    case 7:
+        return DiagramGroup::SixPulseLineReactor;
+    case 3:
+        return DiagramGroup::SixPulseDcReactor;
+    case 5:
+    case 6:
+        return DiagramGroup::SixPulseBothReactors;
+    case 8:
+        return DiagramGroup::TwelvePulseIsolation;
+    case 9:
+        return DiagramGroup::TwelvePulseAuto;
+    case 10:
+        return DiagramGroup::EighteenPulse;
+    case 11:
+        return DiagramGroup::TwentyFourPulse;
+    case 12:
+        return DiagramGroup::ActiveFilter;
+    case 13:
+        return DiagramGroup::PassiveFilter;
+    default:
+        return DiagramGroup::None;
     }
 }
 
@@ -77,50 +89,63 @@ struct Layout {
 Layout LayoutOf(DiagramGroup group) {
     Layout layout;
     switch (group) {
-        case DiagramGroup::SixPulseLineReactor: layout.lineReactor = true; break;
-        case DiagramGroup::SixPulseDcReactor: layout.dcReactor = true; break;
-        case DiagramGroup::SixPulseBothReactors:
-            layout.lineReactor = true;
-            layout.dcReactor = true;
-            break;
-        case DiagramGroup::PassiveFilter: layout.passiveFilter = true; break;
-        case DiagramGroup::ActiveFilter: layout.activeFilter = true; break;
-        case DiagramGroup::TwelvePulseIsolation:
-            layout.transformer = Layout::Transformer::Isolation;
-            layout.dcReactor = true;
-            layout.shifts = {QStringLiteral("0°"), QStringLiteral("30°")};
-            break;
-        case DiagramGroup::TwelvePulseAuto:
-            layout.transformer = Layout::Transformer::Auto;
-            layout.dcReactor = true;
-            layout.shifts = {QStringLiteral("+15°"), QStringLiteral("−15°")};
-            break;
-        case DiagramGroup::EighteenPulse:
-            layout.transformer = Layout::Transformer::Auto;
-            layout.dcReactor = true;
-            layout.shifts = {QStringLiteral("+20°"), QStringLiteral("0°"), QStringLiteral("−20°")};
-            break;
-        case DiagramGroup::TwentyFourPulse:
-            layout.transformer = Layout::Transformer::Isolation;
-            layout.shifts = {QStringLiteral("+30°"), QStringLiteral("+15°"), QStringLiteral("0°"),
-                             QStringLiteral("−15°")};
-            break;
-        case DiagramGroup::SixPulse:
-        case DiagramGroup::LinearLoad:
-        case DiagramGroup::None: break;
+    case DiagramGroup::SixPulseLineReactor:
+        layout.lineReactor = true;
+        break;
+    case DiagramGroup::SixPulseDcReactor:
+        layout.dcReactor = true;
+        break;
+    case DiagramGroup::SixPulseBothReactors:
+        layout.lineReactor = true;
+        layout.dcReactor = true;
+        break;
+    case DiagramGroup::PassiveFilter:
+        layout.passiveFilter = true;
+        break;
+    case DiagramGroup::ActiveFilter:
+        layout.activeFilter = true;
+        break;
+    case DiagramGroup::TwelvePulseIsolation:
+        layout.transformer = Layout::Transformer::Isolation;
+        layout.dcReactor = true;
+        layout.shifts = {QStringLiteral("0°"), QStringLiteral("30°")};
+        break;
+    case DiagramGroup::TwelvePulseAuto:
+        layout.transformer = Layout::Transformer::Auto;
+        layout.dcReactor = true;
+        layout.shifts = {QStringLiteral("+15°"), QStringLiteral("−15°")};
+        break;
+    case DiagramGroup::EighteenPulse:
+        layout.transformer = Layout::Transformer::Auto;
+        layout.dcReactor = true;
+        layout.shifts = {QStringLiteral("+20°"), QStringLiteral("0°"), QStringLiteral("−20°")};
+        break;
+    case DiagramGroup::TwentyFourPulse:
+        layout.transformer = Layout::Transformer::Isolation;
+        layout.shifts = {QStringLiteral("+30°"), QStringLiteral("+15°"), QStringLiteral("0°"),
+                         QStringLiteral("−15°")};
+        break;
+    case DiagramGroup::SixPulse:
+    case DiagramGroup::LinearLoad:
+    case DiagramGroup::None:
+        break;
     }
     return layout;
 }
 
-qreal Radians(qreal degrees) { return degrees * std::numbers::pi / 180.0; }
+qreal Radians(qreal degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
 
 // The centre lines of `count` bridges stacked about the main line.
 std::vector<qreal> BridgeRows(qsizetype count) {
-    if (count <= 1) return {kMidY};
+    if (count <= 1)
+        return {kMidY};
     const qreal spacing = count == 2 ? 72.0 : count == 3 ? 60.0 : 54.0;
     std::vector<qreal> rows;
     const qreal first = kMidY - spacing * static_cast<qreal>(count - 1) / 2.0;
-    for (qsizetype i = 0; i < count; ++i) rows.push_back(first + spacing * static_cast<qreal>(i));
+    for (qsizetype i = 0; i < count; ++i)
+        rows.push_back(first + spacing * static_cast<qreal>(i));
     return rows;
 }
 
@@ -128,7 +153,9 @@ class Drawer {
   public:
     explicit Drawer(QPainter& painter) : p(painter) {}
 
-    void line(qreal x1, qreal y1, qreal x2, qreal y2) { p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
+    void line(qreal x1, qreal y1, qreal x2, qreal y2) {
+        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
 
     void dot(qreal x, qreal y) {
         p.save();
@@ -254,7 +281,7 @@ struct Feed {
 
 // Draws the transformer and returns the lead of each bridge, top to bottom.
 std::vector<Feed> PaintTransformer(Drawer& d, Layout::Transformer kind, qsizetype outputs,
-                                      qreal inputStartX) {
+                                   qreal inputStartX) {
     const qreal x = kTransformerX;
     if (kind == Layout::Transformer::Isolation) {
         const qreal primary = 20.0;
@@ -263,8 +290,8 @@ std::vector<Feed> PaintTransformer(Drawer& d, Layout::Transformer kind, qsizetyp
         const qreal px = x - 8.0;
         d.line(inputStartX, kMidY, px - primary, kMidY);
         d.p.drawEllipse(QPointF(px, kMidY), primary, primary);
-        const std::vector<qreal> angles =
-            outputs > 2 ? std::vector<qreal>{75.0, 25.0, -25.0, -75.0} : std::vector<qreal>{40.0, -40.0};
+        const std::vector<qreal> angles = outputs > 2 ? std::vector<qreal>{75.0, 25.0, -25.0, -75.0}
+                                                      : std::vector<qreal>{40.0, -40.0};
         std::vector<Feed> feeds;
         for (qsizetype i = 0; i < outputs && i < static_cast<qsizetype>(angles.size()); ++i) {
             const qreal degrees = angles[static_cast<std::size_t>(i)];
@@ -399,7 +426,8 @@ void PaintConverter(Drawer& d, const Layout& layout) {
 }  // namespace
 
 void PaintOneLineDiagram(QPainter& painter, const QRectF& area, DiagramGroup group) {
-    if (!area.isValid() || !std::isfinite(area.width()) || !std::isfinite(area.height())) return;
+    if (!area.isValid() || !std::isfinite(area.width()) || !std::isfinite(area.height()))
+        return;
 
     painter.save();
     painter.fillRect(area, Qt::white);
@@ -436,7 +464,8 @@ OneLineDiagramView::OneLineDiagramView(QWidget* parent) : QWidget(parent) {
 }
 
 void OneLineDiagramView::setGroup(DiagramGroup group) {
-    if (group == m_group) return;
+    if (group == m_group)
+        return;
     m_group = group;
     update();
 }

@@ -90,8 +90,7 @@ SystemRecord makeSystem(const QString& name, int type, float hp, float efficienc
     system.SystemName = toRecordText(name);
     system.ApplicationType = type;
     system.MotorHp = hp;
-    system.MotorKw =
-        static_cast<float>(TsyUnitConversion::HpToKw(hp));
+    system.MotorKw = static_cast<float>(TsyUnitConversion::HpToKw(hp));
     system.MotorEfficiency = efficiency;
     system.Quantity = quantity;
     return system;

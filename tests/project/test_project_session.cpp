@@ -17,8 +17,8 @@
 #include "project/ProjectFile.h"
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
-#include "project/SystemsList.h"
 #include "project/SingleByteText.h"
+#include "project/SystemsList.h"
 #include "project/UserInterface.h"
 #include "project/Workspace.h"
 #include "tests/common/ScriptedUserInterface.h"
@@ -1006,7 +1006,8 @@ void ProjectSessionTest::relativeHandOffIsMadeAbsolute() {
     World& w = *m_world;
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(w.dir.path()));
-    ProjectSession::WriteHandOff(w.reg, {QStringLiteral("plant/my"), QStringLiteral("mill.QVRProj")});
+    ProjectSession::WriteHandOff(w.reg,
+                                 {QStringLiteral("plant/my"), QStringLiteral("mill.QVRProj")});
     QVERIFY(QDir::setCurrent(previous));
 
     QCOMPARE(w.stored("OpenFile", "FileName"), w.path(QStringLiteral("plant/my mill.QVRProj")));

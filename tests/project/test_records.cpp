@@ -717,9 +717,9 @@ void RecordsTest::editsMarkModified_data() {
     for (const char* field : {"SystemIndentification", "A109", "A110", "A112", "A117", "A118",
                               "A119", "lblStep5ITddPcc2Value"})
         QTest::newRow(field) << text(QString::fromLatin1(field), "7") << false;
-    QTest::newRow("ContactFor disabled") << FormEdit([](FormModel& form) {
-        form.setEnabled(QStringLiteral("ContactFor"), false);
-    }) << false;
+    QTest::newRow("ContactFor disabled")
+        << FormEdit([](FormModel& form) { form.setEnabled(QStringLiteral("ContactFor"), false); })
+        << false;
     QTest::newRow("AppType") << FormEdit([](FormModel& form) {
         form.setSelection(QStringLiteral("AppType"), 8);
     }) << false;

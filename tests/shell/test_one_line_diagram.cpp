@@ -44,14 +44,15 @@ int DarkPixels(const QImage& image) {
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128) ++dark;
+            if (qGray(image.pixel(x, y)) < 128)
+                ++dark;
     return dark;
 }
 
 QByteArray Hash(const QImage& image) {
     const QImage bits = image.convertToFormat(QImage::Format_ARGB32);
-    return QCryptographicHash::hash(
-        QByteArrayView(bits.constBits(), bits.sizeInBytes()), QCryptographicHash::Sha1);
+    return QCryptographicHash::hash(QByteArrayView(bits.constBits(), bits.sizeInBytes()),
+                                    QCryptographicHash::Sha1);
 }
 
 }  // namespace
@@ -72,9 +73,7 @@ class OneLineDiagramTest : public QObject {
 void OneLineDiagramTest::groupOfType_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<DiagramGroup>("expected");
-    const auto row = [](int id, DiagramGroup group) {
-        QTest::addRow("id %d", id) << id << group;
-    };
+    const auto row = [](int id, DiagramGroup group) { QTest::addRow("id %d", id) << id << group; };
     row(0, DiagramGroup::LinearLoad);
     row(1, DiagramGroup::SixPulse);
     row(2, DiagramGroup::SixPulseLineReactor);
@@ -147,9 +146,10 @@ void OneLineDiagramTest::staysInsideItsArea() {
         // Everything outside the area (rounded out to whole pixels) keeps the background.
         QImage outside = image;
         QPainter(&outside).fillRect(inside.adjusted(-1, -1, 1, 1), Qt::blue);
-        QVERIFY2(outside == untouched,
-                 qPrintable(QStringLiteral("group %1 paints outside its area")
-                                .arg(static_cast<int>(group))));
+        QVERIFY2(
+            outside == untouched,
+            qPrintable(
+                QStringLiteral("group %1 paints outside its area").arg(static_cast<int>(group))));
         if (area.width() >= 100.0)
             QVERIFY(DarkPixels(image.copy(inside)) > 0);
     }

@@ -19,9 +19,9 @@
 #include "project/SystemsList.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
-#include "shell/SystemsStep.h"
 #include "shell/DesktopProgram.h"
 #include "shell/OneLineDiagram.h"
+#include "shell/SystemsStep.h"
 #include "shell/WizardDialog.h"
 #include "tests/common/ScriptedUserInterface.h"
 
@@ -415,7 +415,8 @@ void WizardTest::typeAndDiagramFollowTheHighlight() {
     auto* diagram = w.find<shell::OneLineDiagramView>(QStringLiteral("OneLineDiagramView"));
     auto* types = w.find<QComboBox>(QStringLiteral("AppType"));
 
-    for (const auto& [name, type] : {std::pair{"Fan", kSixPulse}, std::pair{"Press", kTwelvePulse}}) {
+    for (const auto& [name, type] :
+         {std::pair{"Fan", kSixPulse}, std::pair{"Press", kTwelvePulse}}) {
         QTreeWidgetItem* item = w.node(QString::fromLatin1(name));
         QTest::mouseClick(w.tree()->viewport(), Qt::RightButton, {},
                           w.tree()->visualItemRect(item).center());

@@ -16,12 +16,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 #include "project/Messages.h"
 #include "project/Settings.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "results/ChartData.h"
+#include "results/ChartPainter.h"
 #include "results/ResultsDisplay.h"
 #include "shell/HarmonicChartView.h"
 #include "shell/WizardDialog.h"
@@ -173,8 +175,35 @@ void PrintChartTinyTransformer(benchmark::State& state) {
     page.setDotsPerMeterY(5906);
     for (auto _ : state) {
         QPainter painter(&page);
-        shell::PaintHarmonicChart(painter, QRectF(page.rect()), chart);
+        results::PaintHarmonicChart(painter, QRectF(page.rect()), chart);
     }
+}
+
+// The report's chart pictures: 1000 charts painted without widgets into a picture of
+// 800 x 450 pixels, the ten charts of the project (the total-system charts with their
+// value labels) in turn. per_chart is the time of one chart.
+void PaintThousandCharts(benchmark::State& state) {
+    Window window(state, QString());
+    window.workspace.project.CurrentSystemIndex = 1;
+    window.wizard->refreshResults();
+    window.wizard->display().ShowSystemCharts(1);
+    std::vector<results::ChartData> charts;
+    for (std::size_t i = 0; i < results::kChartCount; ++i) {
+        results::ChartData chart = window.wizard->charts().chart(static_cast<results::ChartId>(i));
+        chart.valueLabelsVisible = i < 4;
+        charts.push_back(chart);
+    }
+    constexpr int kCharts = 1000;
+    QImage picture(800, 450, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&picture);
+        for (int k = 0; k < kCharts; ++k)
+            results::PaintHarmonicChart(painter, QRectF(picture.rect()),
+                                        charts[std::size_t(k) % charts.size()]);
+    }
+    state.counters["per_chart"] =
+        benchmark::Counter(double(kCharts), benchmark::Counter::kIsIterationInvariantRate |
+                                                benchmark::Counter::kInvert);
 }
 
 BENCHMARK(RefreshResults)->Arg(250)->Unit(benchmark::kMillisecond);
@@ -182,6 +211,7 @@ BENCHMARK(RefreshResultsAndPaintStep4)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchPercentAndRealValues)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwitchPercentAndRealValuesTinyTransformer)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintChartTinyTransformer)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintThousandCharts)->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

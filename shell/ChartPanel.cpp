@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "results/ChartPainter.h"
 #include "shell/HarmonicChartView.h"
 
 namespace quorvane::shell {
@@ -63,7 +64,7 @@ bool PrintChartPage(const results::ChartData& chart, QPrinter& printer, const Pr
     if (!painter.begin(&printer))
         return false;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    PaintHarmonicChart(painter, QRectF(QPointF(0.0, 0.0), QSizeF(page.size())), chart);
+    results::PaintHarmonicChart(painter, QRectF(QPointF(0.0, 0.0), QSizeF(page.size())), chart);
     return painter.end();
 }
 

@@ -4,14 +4,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QLinearGradient>
-#include <QLocale>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QVBoxLayout>
@@ -19,12 +14,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "results/FormatNumber.h"
+#include "results/ChartScale.h"
 
 namespace quorvane::shell {
 
+using results::ChartAxisScale;
 using results::ChartData;
+using results::ChartValueLabels;
 using results::kHarmonicOrders;
+using results::LeftAxisLabelFormat;
+using results::LeftAxisScale;
 
 namespace {
 
@@ -36,36 +35,12 @@ constexpr double kBarWidth = 0.05;  // of the space between two orders
 constexpr int kTitlePixelSize = 13;
 constexpr int kAxisLabelPixelSize = 11;
 constexpr int kValueLabelPixelSize = 10;
-// The left axis has at most this many steps from 0 to its maximum (so at most one tick
-// more): a finer increment falls back to the automatic one.
-constexpr double kMaximumSteps = 20.0;
-// The left axis' maximum stays within these bounds, whatever the data: smaller or larger
-// values mean nothing in percent, amperes or volts, and only blow up the axis labels.
-// Bars beyond them stand above the top of the plot all the same.
-constexpr double kSmallestMaximum = 1e-6;
-constexpr double kLargestMaximum = 1e9;
 const QColor kBarColour(Qt::red);
 const QColor kBarShadeColour(0xb0, 0x00, 0x00);
 const QColor kLabelTextColour(0x20, 0x20, 0x20);
 
 double Finite(double value) {
     return std::isfinite(value) ? value : 0.0;
-}
-
-// A bar's value as the chart draws it: finite and within reach of the largest axis.
-double BarValue(double value) {
-    return std::clamp(Finite(value), -2.0 * kLargestMaximum, 2.0 * kLargestMaximum);
-}
-
-// A round step (1, 2 or 5 times a power of ten) of at least `raw`.
-double RoundStep(double raw) {
-    if (!(raw > 0.0) || !std::isfinite(raw))
-        return 1.0;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0, 10.0})
-        if (factor * power >= raw * (1.0 - 1e-9))
-            return factor * power;
-    return 10.0 * power;
 }
 
 // What Qt Charts would squeeze, hide or make slow is drawn here, on top of the chart:
@@ -238,48 +213,6 @@ class ChartOverlay : public QGraphicsItem {
 
 }  // namespace
 
-ChartAxisScale LeftAxisScale(const ChartData& data) {
-    double largest = 0.0;
-    if (data.bars > 0)
-        for (const double value : data.values)
-            largest = std::max(largest, Finite(value));
-    largest = std::min(largest, kLargestMaximum);
-    const double minimumIncrement = std::clamp(Finite(data.minimumIncrement), 0.0, kLargestMaximum);
-
-    ChartAxisScale scale;
-    const bool fixed = !data.automaticMaximum && data.maximum > 0.0 && std::isfinite(data.maximum);
-    if (fixed) {
-        scale.maximum = data.maximum;
-    } else {
-        const double range = largest > 0.0 ? largest : 1.0;
-        const double step = std::max(RoundStep(range / 5.0), minimumIncrement);
-        scale.maximum = std::ceil(range / step * (1.0 - 1e-12)) * step;
-    }
-    scale.maximum = std::clamp(scale.maximum, kSmallestMaximum, kLargestMaximum);
-
-    // The increment given (a tenth of the maximum on the small charts) when it leaves a
-    // handful of ticks, else a round step of about a fifth of the maximum.
-    const double increment = Finite(data.increment);
-    if (increment > 0.0 && increment <= scale.maximum && scale.maximum / increment <= kMaximumSteps)
-        scale.interval = std::max(increment, minimumIncrement);
-    else
-        scale.interval = std::max(RoundStep(scale.maximum / 5.0), minimumIncrement);
-    if (!(scale.maximum / scale.interval <= kMaximumSteps))
-        scale.interval = RoundStep(scale.maximum / kMaximumSteps);
-    return scale;
-}
-
-QStringList ChartValueLabels(const ChartData& data) {
-    QStringList texts;
-    if (!data.valueLabelsVisible || data.bars <= 0)
-        return texts;
-    const QLocale locale;
-    texts.reserve(kHarmonicOrders);
-    for (const double value : data.values)
-        texts.append(results::FormatChartValue(value, data.valueFormat, locale));
-    return texts;
-}
-
 namespace detail {
 
 // The one Qt Charts chart behind a view or a painting: built once with the fixed
@@ -374,7 +307,8 @@ class HarmonicChart {
 
         const bool hasBars = data.bars > 0;
         for (int k = 0; k < kHarmonicOrders; ++k) {
-            const double value = hasBars ? BarValue(data.values[std::size_t(k)]) : 0.0;
+            const double value =
+                hasBars ? results::ChartBarValue(data.values[std::size_t(k)]) : 0.0;
             if (force || m_set->at(k) != value)
                 m_set->replace(k, value);
         }
@@ -390,16 +324,6 @@ class HarmonicChart {
             m_left->setLabelFormat(axisFormat);
 
         m_overlay->setValueLabels(ChartValueLabels(data), data.values);
-    }
-
-    // Lays the chart out at `size` now (for painting without an event loop).
-    void layOut(const QSizeF& size) {
-        m_chart->resize(size);
-        for (int pass = 0; pass < 2; ++pass) {
-            if (QGraphicsLayout* layout = m_chart->layout())
-                layout->activate();
-            QCoreApplication::sendPostedEvents(m_chart, QEvent::LayoutRequest);
-        }
     }
 
   private:
@@ -419,21 +343,6 @@ class HarmonicChart {
             m_left->setRange(0.0, scale.maximum);
             m_left->setTickInterval(scale.interval);
         }
-    }
-
-    // Qt Charts' printf-style label format nearest to a "#,##0.##" format: as many
-    // decimals as the tick interval needs, at most the format's own.
-    static QString LeftAxisLabelFormat(const QString& format, const ChartAxisScale& scale) {
-        if (format.isEmpty())
-            return QString();
-        const qsizetype point = format.indexOf(QLatin1Char('.'));
-        const int allowed = point < 0 ? 0 : int(format.size() - point - 1);
-        int decimals = 0;
-        while (decimals < allowed &&
-               std::abs(scale.interval * std::pow(10.0, decimals) -
-                        std::round(scale.interval * std::pow(10.0, decimals))) > 1e-9)
-            ++decimals;
-        return QStringLiteral("%.%1f").arg(decimals);
     }
 
     // Room under the plot for the overlay's order labels and bottom title.
@@ -497,33 +406,6 @@ QSize HarmonicChartView::sizeHint() const {
 
 QSize HarmonicChartView::minimumSizeHint() const {
     return {240, 160};
-}
-
-void PaintHarmonicChart(QPainter& painter, const QRectF& area, const ChartData& data) {
-    if (!area.isValid() || area.isEmpty())
-        return;
-    // Laid out at the area's size in screen pixels, so texts keep their size on paper,
-    // then scaled onto the area.
-    double scale = 1.0;
-    if (const QPaintDevice* device = painter.device(); device && device->logicalDpiX() > 0)
-        scale = std::max(1.0, device->logicalDpiX() / 96.0);
-    const QSizeF size = area.size() / scale;
-
-    QGraphicsScene scene;
-    scene.setBackgroundBrush(Qt::white);
-    detail::HarmonicChart chart;
-    scene.addItem(chart.chart());  // the scene owns it from here
-    // The data goes in first, then the chart is laid out once at the area's size.
-    chart.apply(data, true);
-    chart.layOut(size);
-    scene.setSceneRect(QRectF(QPointF(0.0, 0.0), size));
-
-    painter.save();
-    painter.setClipRect(area, Qt::IntersectClip);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    scene.render(&painter, area, QRectF(QPointF(0.0, 0.0), size), Qt::IgnoreAspectRatio);
-    painter.restore();
 }
 
 }  // namespace quorvane::shell

@@ -1,6 +1,7 @@
-// The harmonic spectrum bar charts: one view per results::ChartData on screen, and the
-// same chart painted onto any QPainter (printer, PDF, image). Qt Charts stays inside
-// HarmonicChartView.cpp, so it can be replaced without touching the callers.
+// The harmonic spectrum bar charts on screen: one view per results::ChartData. Qt Charts
+// stays inside HarmonicChartView.cpp, so it can be replaced without touching the
+// callers. The printer, PDF files and pictures get the same chart from
+// results::PaintHarmonicChart, which needs no widgets.
 #pragma once
 
 #include <QList>
@@ -10,35 +11,15 @@
 #include <memory>
 
 #include "results/ChartData.h"
+#include "results/ChartScale.h"
 
 class QChart;
-class QPainter;
 
 namespace quorvane::shell {
 
 namespace detail {
 class HarmonicChart;
 }
-
-// The left axis as it is drawn: minimum 0, this maximum, a tick every `interval`.
-struct ChartAxisScale {
-    double maximum = 1.0;
-    double interval = 0.2;
-};
-
-// The left axis for `data`: its fixed maximum, or (automatic) the largest bar rounded
-// up to a whole step, kept within 1e-6 … 1e9 whatever the data; the increment given, or
-// a round step of about a fifth of the range, never below the chart's minimum
-// increment. At most 20 steps from 0 to the maximum, for any data.
-ChartAxisScale LeftAxisScale(const results::ChartData& data);
-
-// The texts of the value labels of `data`, order 1 first: empty when the labels are
-// hidden or the chart has no bars.
-QStringList ChartValueLabels(const results::ChartData& data);
-
-// Draws `data` into `area` of `painter` exactly as a HarmonicChartView shows it, scaled
-// to the area; nothing is drawn outside it. Needs a QApplication.
-void PaintHarmonicChart(QPainter& painter, const QRectF& area, const results::ChartData& data);
 
 // Shows one chart. setData() only replaces the bar values, titles and axis settings of
 // the chart built once in the constructor, so a refresh is cheap.

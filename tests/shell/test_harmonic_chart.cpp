@@ -1,9 +1,8 @@
 // The harmonic spectrum charts: the view shows the bars, the left axis and the value
 // labels of its ChartData; the left axis keeps a handful of ticks whatever the data and
 // however far its scale jumps (percent to volts and back); every order keeps its tick
-// and its label at any width; the painting function stays inside its area; the
-// wizard's hosts get views that follow the chart set; "&Print Page" prints one
-// landscape page, or nothing when the set-up is cancelled.
+// and its label at any width; the wizard's hosts get views that follow the chart set; "&Print Page"
+// prints one landscape page, or nothing when the set-up is cancelled.
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -11,7 +10,6 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
-#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,10 +23,13 @@
 #include "shell/HarmonicChartView.h"
 
 using namespace quorvane::shell;
+using quorvane::results::ChartAxisScale;
 using quorvane::results::ChartData;
 using quorvane::results::ChartId;
 using quorvane::results::ChartSet;
+using quorvane::results::ChartValueLabels;
 using quorvane::results::kHarmonicOrders;
+using quorvane::results::LeftAxisScale;
 
 Q_DECLARE_METATYPE(quorvane::results::ChartData)
 
@@ -122,8 +123,6 @@ class TestHarmonicChart : public QObject {
     void switchBetweenPercentAndRealValues();
     void everyOrderKeepsItsLabel_data();
     void everyOrderKeepsItsLabel();
-    void paintStaysInsideItsArea_data();
-    void paintStaysInsideItsArea();
     void hostsGetViewsThatFollowTheChartSet();
     void printPage_data();
     void printPage();
@@ -320,18 +319,6 @@ void TestHarmonicChart::tickCountIsBounded() {
     // The axis labels leave most of the width to the bars.
     QVERIFY2(view.chart()->plotArea().width() > view.chart()->size().width() * 2.0 / 3.0,
              qPrintable(QString::number(view.chart()->plotArea().width())));
-
-    // The painting draws the same chart, inside its area.
-    const QColor outside(10, 200, 30);
-    QImage image(500, 300, QImage::Format_ARGB32);
-    image.fill(outside);
-    {
-        QPainter painter(&image);
-        PaintHarmonicChart(painter, QRectF(20.0, 20.0, 460.0, 260.0), data);
-    }
-    QCOMPARE(image.pixelColor(5, 5), outside);
-    QCOMPARE(image.pixelColor(494, 294), outside);
-    QCOMPARE(image.pixelColor(22, 22), QColor(Qt::white));
 }
 
 void TestHarmonicChart::switchBetweenPercentAndRealValues_data() {
@@ -417,52 +404,6 @@ void TestHarmonicChart::everyOrderKeepsItsLabel() {
             QVERIFY2(!dark(int(std::round(column(double(order) - 0.5)))),
                      qPrintable(QString::number(order)));
     }
-}
-
-void TestHarmonicChart::paintStaysInsideItsArea_data() {
-    QTest::addColumn<ChartData>("data");
-    QTest::addColumn<bool>("redBars");
-
-    ChartData labelled = Spectrum();
-    labelled.valueLabelsVisible = true;
-    labelled.valueFormat = QStringLiteral("#,##0.0");
-    QTest::newRow("bars with value labels") << labelled << true;
-    ChartData zero = Spectrum(0.0);
-    zero.valueLabelsVisible = true;
-    QTest::newRow("zero at every order") << zero << false;
-}
-
-void TestHarmonicChart::paintStaysInsideItsArea() {
-    QFETCH(ChartData, data);
-    QFETCH(bool, redBars);
-
-    const QColor outside(10, 200, 30);
-    QImage image(700, 500, QImage::Format_ARGB32);
-    image.fill(outside);
-    const QRect area(50, 40, 600, 400);
-    {
-        QPainter painter(&image);
-        PaintHarmonicChart(painter, QRectF(area), data);
-    }
-
-    int changedOutside = 0;
-    int dark = 0;
-    int red = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (!area.contains(x, y)) {
-                changedOutside += colour != outside;
-                continue;
-            }
-            dark += qGray(colour.rgb()) < 100;
-            red += colour.red() > 150 && colour.green() < 80 && colour.blue() < 80;
-        }
-    }
-    QCOMPARE(changedOutside, 0);
-    QVERIFY(dark > 100);  // title, axes and their labels
-    QCOMPARE(red > 20, redBars);
-    QCOMPARE(image.pixelColor(area.topLeft() + QPoint(2, 2)), QColor(Qt::white));
 }
 
 void TestHarmonicChart::hostsGetViewsThatFollowTheChartSet() {

@@ -1,0 +1,90 @@
+#include "results/ChartScale.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+#include "results/FormatNumber.h"
+
+namespace quorvane::results {
+
+namespace {
+
+double Finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace
+
+double RoundStep(double raw) {
+    if (!(raw > 0.0) || !std::isfinite(raw))
+        return 1.0;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0, 10.0})
+        if (factor * power >= raw * (1.0 - 1e-9))
+            return factor * power;
+    return 10.0 * power;
+}
+
+double ChartBarValue(double value) {
+    return std::clamp(Finite(value), -2.0 * kLargestAxisMaximum, 2.0 * kLargestAxisMaximum);
+}
+
+ChartAxisScale LeftAxisScale(const ChartData& data) {
+    double largest = 0.0;
+    if (data.bars > 0)
+        for (const double value : data.values)
+            largest = std::max(largest, Finite(value));
+    largest = std::min(largest, kLargestAxisMaximum);
+    const double minimumIncrement =
+        std::clamp(Finite(data.minimumIncrement), 0.0, kLargestAxisMaximum);
+
+    ChartAxisScale scale;
+    const bool fixed = !data.automaticMaximum && data.maximum > 0.0 && std::isfinite(data.maximum);
+    if (fixed) {
+        scale.maximum = data.maximum;
+    } else {
+        const double range = largest > 0.0 ? largest : 1.0;
+        const double step = std::max(RoundStep(range / 5.0), minimumIncrement);
+        scale.maximum = std::ceil(range / step * (1.0 - 1e-12)) * step;
+    }
+    scale.maximum = std::clamp(scale.maximum, kSmallestAxisMaximum, kLargestAxisMaximum);
+
+    // The increment given (a tenth of the maximum on the small charts) when it leaves a
+    // handful of ticks, else a round step of about a fifth of the maximum.
+    const double increment = Finite(data.increment);
+    if (increment > 0.0 && increment <= scale.maximum &&
+        scale.maximum / increment <= kMaximumAxisSteps)
+        scale.interval = std::max(increment, minimumIncrement);
+    else
+        scale.interval = std::max(RoundStep(scale.maximum / 5.0), minimumIncrement);
+    if (!(scale.maximum / scale.interval <= kMaximumAxisSteps))
+        scale.interval = RoundStep(scale.maximum / kMaximumAxisSteps);
+    return scale;
+}
+
+QString LeftAxisLabelFormat(const QString& format, const ChartAxisScale& scale) {
+    if (format.isEmpty())
+        return QString();
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    const int allowed = point < 0 ? 0 : int(format.size() - point - 1);
+    int decimals = 0;
+    while (decimals < allowed &&
+           std::abs(scale.interval * std::pow(10.0, decimals) -
+                    std::round(scale.interval * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    return QStringLiteral("%.%1f").arg(decimals);
+}
+
+QStringList ChartValueLabels(const ChartData& data) {
+    QStringList texts;
+    if (!data.valueLabelsVisible || data.bars <= 0)
+        return texts;
+    const QLocale locale;
+    texts.reserve(kHarmonicOrders);
+    for (const double value : data.values)
+        texts.append(FormatChartValue(value, data.valueFormat, locale));
+    return texts;
+}
+
+}  // namespace quorvane::results

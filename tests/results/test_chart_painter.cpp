@@ -1,0 +1,311 @@
+// The harmonic chart without widgets: the left axis' scale and labels for any data,
+// the layout of the order labels at any size, and the painting: inside its area only,
+// a red bar at every order that has a value and none elsewhere, on white, with its
+// texts kept as text in a PDF file.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+#include "results/ChartPainter.h"
+#include "results/ChartScale.h"
+
+using quorvane::results::ChartAxisScale;
+using quorvane::results::ChartData;
+using quorvane::results::HarmonicChartLayout;
+using quorvane::results::kHarmonicOrders;
+using quorvane::results::LayOutHarmonicChart;
+using quorvane::results::LeftAxisScale;
+using quorvane::results::PaintHarmonicChart;
+
+Q_DECLARE_METATYPE(quorvane::results::ChartData)
+
+namespace {
+
+// A filled chart: order k at `fundamental` / k (order 1 the largest).
+ChartData Spectrum(double fundamental = 100.0) {
+    ChartData data;
+    data.name = QStringLiteral("PCC2_MAIN_ITHD_CHART_M1");
+    data.title = QStringLiteral("Harmonic Current Graph at PCC2 (Total System)");
+    data.leftAxisTitle = QStringLiteral("%");
+    data.axisLabelFormat = QStringLiteral("#,##0.##");
+    for (int k = 0; k < kHarmonicOrders; ++k)
+        data.values[std::size_t(k)] = fundamental / double(k + 1);
+    data.bars = kHarmonicOrders;
+    return data;
+}
+
+// A chart whose left axis is fixed at `maximum` (the scale rule's largest value).
+ChartData Fixed(double maximum, double minimumIncrement = 0.0) {
+    ChartData data = Spectrum(maximum * 2.0);
+    data.automaticMaximum = false;
+    data.maximum = maximum;
+    data.minimumIncrement = minimumIncrement;
+    return data;
+}
+
+constexpr int kMostTicks = 21;  // 20 steps from 0 to the maximum
+const QColor kOutside(10, 200, 30);
+
+bool Red(QRgb pixel) {
+    return qRed(pixel) > 200 && qRed(pixel) - qGreen(pixel) > 60 && qRed(pixel) - qBlue(pixel) > 60;
+}
+
+// `data` painted into `area` of an image filled with kOutside.
+QImage Painted(const ChartData& data, const QSize& image, const QRect& area) {
+    QImage picture(image, QImage::Format_ARGB32);
+    picture.fill(kOutside);
+    QPainter painter(&picture);
+    PaintHarmonicChart(painter, QRectF(area), data);
+    return picture;
+}
+
+int ChangedOutside(const QImage& image, const QRect& area) {
+    int changed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            changed += !area.contains(x, y) && image.pixelColor(x, y) != kOutside;
+    return changed;
+}
+
+}  // namespace
+
+class TestChartPainter : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void leftAxis_data();
+    void leftAxis();
+    void tickCountIsBounded_data();
+    void tickCountIsBounded();
+    void everyOrderKeepsItsLabel_data();
+    void everyOrderKeepsItsLabel();
+    void paintsBarsInsideItsArea_data();
+    void paintsBarsInsideItsArea();
+    void pdfKeepsTextAsText();
+};
+
+void TestChartPainter::leftAxis_data() {
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<QStringList>("labels");
+
+    ChartData fixed = Spectrum();
+    fixed.automaticMaximum = false;
+    fixed.maximum = 20.0;
+    fixed.increment = 2.5;
+    QTest::newRow("fixed maximum, fundamental above the top")
+        << fixed << 20.0 << 2.5
+        << QStringList{"0.0", "2.5", "5.0", "7.5", "10.0", "12.5", "15.0", "17.5", "20.0"};
+
+    ChartData fixedNoIncrement = fixed;
+    fixedNoIncrement.increment = 0.0;
+    QTest::newRow("fixed maximum, automatic increment")
+        << fixedNoIncrement << 20.0 << 5.0 << QStringList{"0", "5", "10", "15", "20"};
+
+    QTest::newRow("automatic: largest bar rounded up")
+        << Spectrum(37.3) << 40.0 << 10.0 << QStringList{"0", "10", "20", "30", "40"};
+
+    QTest::newRow("grouping in amperes")
+        << Spectrum(4321.0) << 5000.0 << 1000.0
+        << QStringList{"0", "1,000", "2,000", "3,000", "4,000", "5,000"};
+
+    ChartData zero = Spectrum(0.0);
+    zero.automaticMaximum = false;  // a fixed maximum of 0 means automatic
+    QTest::newRow("zero at every order")
+        << zero << 1.0 << 0.2 << QStringList{"0.0", "0.2", "0.4", "0.6", "0.8", "1.0"};
+
+    ChartData smallVoltage = Spectrum(0.004);
+    smallVoltage.voltage = true;
+    smallVoltage.minimumIncrement = 0.01;
+    smallVoltage.axisLabelFormat.clear();
+    QTest::newRow("minimum increment, default labels")
+        << smallVoltage << 0.01 << 0.01 << QStringList{"0.00", "0.01"};
+
+    ChartData tooFine = fixed;
+    tooFine.increment = 1e-6;
+    QTest::newRow("increment too fine for the range")
+        << tooFine << 20.0 << 5.0 << QStringList{"0", "5", "10", "15", "20"};
+}
+
+void TestChartPainter::leftAxis() {
+    QFETCH(ChartData, data);
+    QFETCH(double, maximum);
+    QFETCH(double, interval);
+    QFETCH(QStringList, labels);
+
+    const ChartAxisScale scale = LeftAxisScale(data);
+    QCOMPARE(scale.maximum, maximum);
+    QCOMPARE(scale.interval, interval);
+
+    const HarmonicChartLayout layout = LayOutHarmonicChart(QSizeF(640.0, 360.0), data);
+    QCOMPARE(layout.leftLabels, labels);
+    QCOMPARE(layout.leftTicks.size(), labels.size());
+    QCOMPARE(layout.valueY(0.0), layout.plot.bottom());
+    QCOMPARE(layout.valueY(maximum), layout.plot.top());
+}
+
+void TestChartPainter::tickCountIsBounded_data() {
+    QTest::addColumn<ChartData>("data");
+
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("zero at every order") << Spectrum(0.0);
+    ChartData equal = Fixed(5.0);
+    equal.values.fill(5.0);
+    QTest::newRow("equal values") << equal;
+    QTest::newRow("tiny values") << Spectrum(1e-30);
+    QTest::newRow("tiny fixed maximum") << Fixed(1e-30);
+    QTest::newRow("smallest double") << Fixed(std::numeric_limits<double>::denorm_min());
+    QTest::newRow("huge values") << Spectrum(1e30);
+    QTest::newRow("huge fixed maximum, voltage") << Fixed(1e30, 0.01);
+    QTest::newRow("largest float") << Fixed(double(std::numeric_limits<float>::max()));
+    ChartData tenth = Fixed(1e-9);
+    tenth.increment = 1e-10;
+    QTest::newRow("a tenth of a tiny maximum") << tenth;
+    ChartData coarse = Fixed(3.0);
+    coarse.increment = 1e12;
+    QTest::newRow("increment above the maximum") << coarse;
+    ChartData fine = Fixed(1e6);
+    fine.increment = 1e-3;
+    QTest::newRow("increment far too fine") << fine;
+    QTest::newRow("minimum increment above the maximum") << Fixed(0.004, 1e6);
+    QTest::newRow("negative values") << Spectrum(-50.0);
+    ChartData broken = Fixed(kInfinity, kNaN);
+    broken.values[0] = kInfinity;
+    broken.values[1] = -kInfinity;
+    broken.values[2] = kNaN;
+    broken.increment = kNaN;
+    broken.valueLabelsVisible = true;
+    QTest::newRow("not finite") << broken;
+}
+
+void TestChartPainter::tickCountIsBounded() {
+    QFETCH(ChartData, data);
+
+    const ChartAxisScale scale = LeftAxisScale(data);
+    QVERIFY(std::isfinite(scale.maximum) && scale.maximum > 0.0);
+    QVERIFY(std::isfinite(scale.interval) && scale.interval > 0.0);
+    QVERIFY2(std::floor(scale.maximum / scale.interval) + 1.0 <= kMostTicks,
+             qPrintable(QStringLiteral("%1 / %2").arg(scale.maximum).arg(scale.interval)));
+
+    const HarmonicChartLayout layout = LayOutHarmonicChart(QSizeF(640.0, 360.0), data);
+    QVERIFY(layout.leftTicks.size() >= 1);
+    QVERIFY(layout.leftTicks.size() <= kMostTicks);
+    QCOMPARE(layout.leftLabels.size(), layout.leftTicks.size());
+    // The axis labels leave most of the width to the bars.
+    QVERIFY2(layout.plot.width() > 640.0 * 2.0 / 3.0, qPrintable(layout.leftLabels.join(' ')));
+
+    const QRect area(20, 20, 460, 260);
+    const QImage image = Painted(data, QSize(500, 300), area);
+    QCOMPARE(ChangedOutside(image, area), 0);
+    QCOMPARE(image.pixelColor(22, 22), QColor(Qt::white));
+}
+
+void TestChartPainter::everyOrderKeepsItsLabel_data() {
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("small chart of the system page") << QSizeF(300.0, 220.0) << true;
+    QTest::newRow("tab") << QSizeF(640.0, 360.0) << true;
+    QTest::newRow("full window") << QSizeF(1400.0, 800.0) << false;
+}
+
+void TestChartPainter::everyOrderKeepsItsLabel() {
+    QFETCH(QSizeF, size);
+    QFETCH(bool, upright);
+
+    const HarmonicChartLayout layout = LayOutHarmonicChart(size, Spectrum());
+    QCOMPARE(layout.uprightOrders, upright);
+    const QList<QRectF>& boxes = layout.orderLabelBoxes;
+    QCOMPARE(boxes.size(), kHarmonicOrders);
+    const QRectF chart(QPointF(0.0, 0.0), size);
+    for (qsizetype k = 0; k < boxes.size(); ++k) {
+        QVERIFY2(chart.contains(boxes[k]), qPrintable(QString::number(k + 1)));
+        QVERIFY(!boxes[k].isEmpty());
+        QVERIFY(boxes[k].top() > layout.plot.bottom());
+        if (k > 0)
+            QVERIFY2(boxes[k - 1].right() <= boxes[k].left(), qPrintable(QString::number(k + 1)));
+    }
+}
+
+void TestChartPainter::paintsBarsInsideItsArea_data() {
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QSize>("size");
+
+    ChartData labelled = Spectrum();
+    labelled.valueLabelsVisible = true;
+    labelled.valueFormat = QStringLiteral("#,##0.0");
+    QTest::newRow("value labels") << labelled << QSize(600, 400);
+    // Odd orders only, as a six-pulse drive's spectrum has gaps.
+    ChartData gaps = Spectrum();
+    for (int k = 1; k < kHarmonicOrders; k += 2)
+        gaps.values[std::size_t(k)] = 0.0;
+    QTest::newRow("zero at even orders") << gaps << QSize(600, 400);
+    QTest::newRow("small chart") << gaps << QSize(300, 220);
+    QTest::newRow("page") << Spectrum() << QSize(1100, 800);
+    ChartData zero = Spectrum(0.0);
+    zero.valueLabelsVisible = true;
+    QTest::newRow("zero at every order") << zero << QSize(600, 400);
+    ChartData cleared = Spectrum();
+    cleared.bars = 0;
+    QTest::newRow("cleared") << cleared << QSize(600, 400);
+}
+
+void TestChartPainter::paintsBarsInsideItsArea() {
+    QFETCH(ChartData, data);
+    QFETCH(QSize, size);
+
+    const QRect area(QPoint(50, 40), size);
+    const QImage image = Painted(data, size + QSize(100, 100), area);
+    QCOMPARE(ChangedOutside(image, area), 0);
+    QCOMPARE(image.pixelColor(area.topLeft() + QPoint(2, 2)), QColor(Qt::white));
+    int dark = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    QVERIFY(dark > 100);  // title, axes and their labels
+
+    // A bar just above the axis at every order with a value, nothing red at the others.
+    const HarmonicChartLayout layout = LayOutHarmonicChart(QSizeF(size), data);
+    QVERIFY(!layout.plot.isEmpty());
+    const int y = area.top() + int(layout.plot.bottom()) - 2;
+    for (int order = 1; order <= kHarmonicOrders; ++order) {
+        const double x = area.left() + layout.orderX(double(order));
+        bool red = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            red = red || Red(image.pixel(int(std::round(x)) + dx, y));
+        const double value = data.bars > 0 ? data.values[std::size_t(order - 1)] : 0.0;
+        QVERIFY2(red == (value > 0.0), qPrintable(QString::number(order)));
+    }
+}
+
+void TestChartPainter::pdfKeepsTextAsText() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter(&writer);
+        ChartData data = Spectrum();
+        data.valueLabelsVisible = true;
+        PaintHarmonicChart(
+            painter, QRectF(QPointF(0.0, 0.0), QSizeF(writer.width(), writer.height())), data);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.size() > 1000);
+    // The texts go in with a font (drawn as outlines they would need none).
+    QVERIFY(pdf.contains("/Type /Font") || pdf.contains("/Type/Font"));
+}
+
+QTEST_MAIN(TestChartPainter)
+#include "test_chart_painter.moc"

@@ -26,6 +26,7 @@ constexpr double kGap = 3.0;
 constexpr double kTickLength = 4.0;
 constexpr double kTickSpace = 6.0;  // under the plot, before the order labels
 constexpr double kScreenDpi = 96.0;
+constexpr int kTitleFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 const QColor kBarColour(Qt::red);
 const QColor kBarShadeColour(0xb0, 0x00, 0x00);
 const QColor kLabelTextColour(0x20, 0x20, 0x20);
@@ -90,8 +91,15 @@ HarmonicChartLayout LayOutHarmonicChart(const QSizeF& size, const ChartData& dat
     for (const QString& label : layout.leftLabels)
         labelWidth = std::max(labelWidth, labels.horizontalAdvance(label));
 
-    const double top = kMargin + (data.title.isEmpty() ? 0.0 : title.height() + 2.0 * kGap) +
-                       labels.height() / 2.0;
+    // A title wider than the chart wraps onto more lines.
+    const double titleHeight =
+        data.title.isEmpty()
+            ? 0.0
+            : title.boundingRect(QRectF(0.0, 0.0, std::max(1.0, size.width() - 2.0 * kMargin), 1e6),
+                                 kTitleFlags, data.title)
+                      .height() +
+                  2.0 * kGap;
+    const double top = kMargin + titleHeight + labels.height() / 2.0;
     const double left = kMargin + (data.leftAxisTitle.isEmpty() ? 0.0 : axisTitle.height() + kGap) +
                         labelWidth + kGap + kTickLength;
     const double right = size.width() - kMargin - labels.horizontalAdvance(QStringLiteral("5"));
@@ -141,7 +149,7 @@ void PaintTitles(QPainter& painter, const QSizeF& size, const HarmonicChartLayou
     painter.setPen(Qt::black);
     painter.setFont(PixelFont(kTitlePixelSize, true));
     painter.drawText(QRectF(kMargin, kMargin, size.width() - 2.0 * kMargin, layout.plot.top()),
-                     Qt::AlignHCenter | Qt::AlignTop, data.title);
+                     kTitleFlags, data.title);
 
     const QFont axisTitleFont = PixelFont(kAxisLabelPixelSize, true);
     const QFontMetricsF axisTitle(axisTitleFont);

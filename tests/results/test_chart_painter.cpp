@@ -1,7 +1,7 @@
 // The harmonic chart without widgets: the left axis' scale and labels for any data,
-// the layout of the order labels at any size, and the painting: inside its area only,
-// a red bar at every order that has a value and none elsewhere, on white, with its
-// texts kept as text in a PDF file.
+// the layout of the order labels and the title at any size, and the painting: inside
+// its area only, a red bar at every order that has a value and none elsewhere, on
+// white, with its texts kept as text in a PDF file.
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -86,6 +86,7 @@ class TestChartPainter : public QObject {
     void tickCountIsBounded();
     void everyOrderKeepsItsLabel_data();
     void everyOrderKeepsItsLabel();
+    void titleWrapsInANarrowChart();
     void paintsBarsInsideItsArea_data();
     void paintsBarsInsideItsArea();
     void pdfKeepsTextAsText();
@@ -233,6 +234,15 @@ void TestChartPainter::everyOrderKeepsItsLabel() {
         if (k > 0)
             QVERIFY2(boxes[k - 1].right() <= boxes[k].left(), qPrintable(QString::number(k + 1)));
     }
+}
+
+void TestChartPainter::titleWrapsInANarrowChart() {
+    // The title of the system page's small chart is wider than the chart: it takes a
+    // second line, and the plot starts under it.
+    const ChartData data = Spectrum();
+    const double wide = LayOutHarmonicChart(QSizeF(800.0, 450.0), data).plot.top();
+    const double narrow = LayOutHarmonicChart(QSizeF(300.0, 220.0), data).plot.top();
+    QVERIFY2(narrow > wide + 10.0, qPrintable(QStringLiteral("%1 %2").arg(narrow).arg(wide)));
 }
 
 void TestChartPainter::paintsBarsInsideItsArea_data() {

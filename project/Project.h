@@ -108,7 +108,7 @@ class Project : public QObject {
     QTimer m_modifiedCheck;
 };
 
-// The KVA_ISC list ("Transformer specification based on:") selects a mode by its item
+// The KVA_ISC list of the utility step selects a mode by its item
 // index; -1, no selection, is no mode.
 int TransformerSpecItem(std::optional<engine::TransformerSpecMode> mode);
 std::optional<engine::TransformerSpecMode> TransformerSpecModeOfItem(int item);

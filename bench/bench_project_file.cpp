@@ -10,18 +10,11 @@
 #include "project/Messages.h"
 #include "project/ProjectFile.h"
 #include "project/Workspace.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 
 namespace {
-
-class Silent : public project::MessageSink {
-  public:
-    project::MessageAnswer showMessage(project::MessageKind, const QString&,
-                                       project::MessageButtons) override {
-        return project::MessageAnswer::Ok;
-    }
-};
 
 std::vector<int> fillProject(project::Workspace& w) {
     engine::SystemTable& table = w.systems;
@@ -52,7 +45,7 @@ void read250(benchmark::State& state) {
     project::Workspace source;
     const QByteArray data = project::ProjectFileData(source.project, fillProject(source));
     project::Workspace target;
-    Silent silent;
+    tests::ScriptedUserInterface silent;
     for (auto _ : state)
         benchmark::DoNotOptimize(
             project::ReadProjectData(data, project::ReadMode::Load, target.project, silent).ok);
@@ -64,7 +57,7 @@ void readBlankNotes(benchmark::State& state) {
     QByteArray data = "[NOTES]\r\n";
     data += QByteArray("\r\n").repeated(static_cast<qsizetype>(state.range(0)));
     project::Workspace target;
-    Silent silent;
+    tests::ScriptedUserInterface silent;
     for (auto _ : state)
         benchmark::DoNotOptimize(
             project::ReadProjectData(data, project::ReadMode::Load, target.project, silent).ok);

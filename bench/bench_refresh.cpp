@@ -27,18 +27,11 @@
 #include "results/ResultsDisplay.h"
 #include "shell/HarmonicChartView.h"
 #include "shell/WizardDialog.h"
+#include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 
 namespace {
-
-class Silent : public project::MessageSink {
-  public:
-    project::MessageAnswer showMessage(project::MessageKind, const QString&,
-                                       project::MessageButtons) override {
-        return project::MessageAnswer::Ok;
-    }
-};
 
 void fillProject(project::Workspace& w, int systems) {
     engine::SystemTable& table = w.systems;
@@ -118,7 +111,7 @@ class Window {
     QTemporaryDir m_dir;
     QSettings m_store;
     project::TReg m_settings;
-    Silent m_silent;
+    tests::ScriptedUserInterface m_silent;
 };
 
 // `paint`: also process the events the refresh posted (layouts, repaint of the open

@@ -251,25 +251,31 @@ void PaintValueLabels(QPainter& painter, const HarmonicChartLayout& layout, cons
     painter.setClipRect(plot.adjusted(-2.0, -2.0, 2.0, 2.0), Qt::IntersectClip);
     painter.setFont(layout.valueFont);
     const QFontMetricsF metrics(layout.valueFont);
-    const double height = metrics.height();
     for (qsizetype k = 0; k < texts.size() && k < kHarmonicOrders; ++k) {
         const double value = std::max(0.0, ChartBarValue(data.values[std::size_t(k)]));
-        const double barTop = std::clamp(layout.valueY(value), plot.top(), plot.bottom());
-        const double width = metrics.horizontalAdvance(texts[k]) + 2.0;
-        const double base = std::max(plot.top() + width + 1.0, barTop - 2.0);
-        painter.save();
-        painter.translate(layout.orderX(double(k + 1)) - height / 2.0, base);
-        painter.rotate(-90.0);
-        const QRectF box(0.0, 0.0, width, height);
-        painter.fillRect(box, Qt::white);
-        painter.setPen(kLabelTextColour);
-        painter.drawText(box, Qt::AlignCenter, texts[k]);
-        painter.restore();
+        PaintValueLabel(painter, plot, layout.orderX(double(k + 1)), layout.valueY(value), texts[k],
+                        metrics);
     }
     painter.restore();
 }
 
 }  // namespace
+
+void PaintValueLabel(QPainter& painter, const QRectF& plot, double x, double barTop,
+                     const QString& text, const QFontMetricsF& metrics) {
+    const double height = metrics.height();
+    const double width = metrics.horizontalAdvance(text) + 2.0;
+    const double base =
+        std::max(plot.top() + width + 1.0, std::clamp(barTop, plot.top(), plot.bottom()) - 2.0);
+    painter.save();
+    painter.translate(x - height / 2.0, base);
+    painter.rotate(-90.0);
+    const QRectF box(0.0, 0.0, width, height);
+    painter.fillRect(box, Qt::white);
+    painter.setPen(kLabelTextColour);
+    painter.drawText(box, Qt::AlignCenter, text);
+    painter.restore();
+}
 
 void PaintHarmonicChart(QPainter& painter, const QRectF& area, const ChartData& data) {
     if (!area.isValid() || area.isEmpty())

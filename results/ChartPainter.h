@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QRectF>
 #include <QStringList>
@@ -39,6 +40,12 @@ struct HarmonicChartLayout {
 // The layout of `data` on a chart `size` pixels large; an empty plot when the size
 // leaves no room for it.
 HarmonicChartLayout LayOutHarmonicChart(const QSizeF& size, const ChartData& data);
+
+// One bar's value label: `text` reading upwards, dark on white, from just above the bar
+// whose top is at `barTop` (a bar cut off at the top gets its label at the top of
+// `plot`), centred on `x`. The chart view and the painter draw their labels with it.
+void PaintValueLabel(QPainter& painter, const QRectF& plot, double x, double barTop,
+                     const QString& text, const QFontMetricsF& metrics);
 
 // Paints `data` into `area` of `painter`, nothing outside it. Texts keep their on-screen
 // size in points on any device (a printer, a PDF writer or an image), and stay text.

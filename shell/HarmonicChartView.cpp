@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "results/ChartPainter.h"
 #include "results/ChartScale.h"
 
 namespace quorvane::shell {
@@ -37,7 +38,6 @@ constexpr int kAxisLabelPixelSize = 11;
 constexpr int kValueLabelPixelSize = 10;
 const QColor kBarColour(Qt::red);
 const QColor kBarShadeColour(0xb0, 0x00, 0x00);
-const QColor kLabelTextColour(0x20, 0x20, 0x20);
 
 double Finite(double value) {
     return std::isfinite(value) ? value : 0.0;
@@ -177,23 +177,10 @@ class ChartOverlay : public QGraphicsItem {
         painter.setClipRect(plot.adjusted(-2.0, -2.0, 2.0, 2.0));
         painter.setFont(m_valueFont);
         const QFontMetricsF metrics(m_valueFont);
-        const double height = metrics.height();
         for (qsizetype k = 0; k < m_texts.size() && k < kHarmonicOrders; ++k) {
             const double value = std::max(0.0, Finite(m_values[std::size_t(k)]));
             const QPointF top = m_chart->mapToPosition(QPointF(double(k), value), m_series);
-            const double width = metrics.horizontalAdvance(m_texts[k]) + 2.0;
-            // Upwards from just above the bar; a bar cut off at the top gets its label
-            // at the top of the plot.
-            const double base =
-                std::max(plot.top() + width + 1.0, std::min(top.y(), plot.bottom()) - 2.0);
-            painter.save();
-            painter.translate(top.x() - height / 2.0, base);
-            painter.rotate(-90.0);
-            const QRectF box(0.0, 0.0, width, height);
-            painter.fillRect(box, Qt::white);
-            painter.setPen(kLabelTextColour);
-            painter.drawText(box, Qt::AlignCenter, m_texts[k]);
-            painter.restore();
+            results::PaintValueLabel(painter, plot, top.x(), top.y(), m_texts[k], metrics);
         }
         painter.restore();
     }

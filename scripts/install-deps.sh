@@ -5,11 +5,13 @@ set -euo pipefail
 
 # libqt6opengl6-dev: Qt Charts' CMake package requires Qt6::OpenGL and Qt6::OpenGLWidgets,
 # whose development files it holds. fontconfig and a font: text on the offscreen platform
-# of the tests. xdg-utils: the desktop's "open" for web addresses.
+# of the tests. xdg-utils: the desktop's "open" for web addresses. poppler-utils: the
+# tests read the report's PDF files with pdfinfo, pdftotext and pdffonts.
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make clang-format git
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libbenchmark-dev
   fontconfig fonts-dejavu-core xdg-utils
+  poppler-utils
 )
 
 missing=()

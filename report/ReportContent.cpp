@@ -60,8 +60,10 @@ void applyChoice(ReportChoices& choices, const QString& control, bool checked) {
 
 // --- the checks ---
 
+// Preview and export end it with ".!", print and e-mail with "!".
 const QString kNoActiveProject = QStringLiteral(
     "There is currently no active project, click on New under the File menu to start a project");
+// A problem line longer than this stops every report path.
 constexpr qsizetype kLongestHarmlessProblemLine = 10;
 
 // --- cells ---

@@ -1,65 +1,137 @@
-// The report of a 250-system project without a window: its preparation (every system
-// calculated for its own rows, its charts taken) and its PDF file with every section
-// (751 pages), and the summary page alone. The whole process' peak memory is read from
-// outside, e.g. `/usr/bin/time -v build/bench/bench_report --benchmark_filter=Full`.
-#include <QGuiApplication>
+// The report of a 250-system project (every section and chart chosen). Preparing it: for
+// each system its record into the system page, its calculation onto the "Harmonics
+// Contribution" tab, its charts, and its data and chart pages; once without a window, as
+// the command line prepares it, and once with the wizard shown on step 5, where every
+// field the preparation writes is mirrored into its widget and the charts redraw. Then
+// preparing and writing it as a PDF file (751 pages), and the summary page alone. The
+// whole process' peak memory is read from outside, e.g.
+// `/usr/bin/time -v build/bench/bench_report --benchmark_filter=FullReportToPdf`.
+#include <QApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
 
 #include "project/OverloadBlinker.h"
+#include "project/Settings.h"
 #include "project/Workspace.h"
 #include "report/ReportDocument.h"
 #include "report/ReportPainter.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
+#include "shell/WizardDialog.h"
+#include "tests/common/EngineInputs.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 
 namespace {
 
-// A project of `count` systems of every converter type and many sizes, refreshed as the
-// wizard shows it.
-class ReportWorld {
-  public:
-    explicit ReportWorld(int count) : blinker(workspace.form) {
-        engine::SystemTable& table = workspace.systems;
-        for (int i = 1; i <= count; ++i) {
-            engine::SystemRecord& record = table.slot(i);
-            record.SystemName = "Process line " + std::to_string(i) + " main drive";
-            record.ApplicationType = i % engine::kApplicationTypeCount;
-            record.MotorHp = 5.0f + static_cast<float>(i % 40);
-            record.MotorKw = record.MotorHp * 0.746f;
-            record.MotorEfficiency = 0.93f;
-            record.Quantity = static_cast<std::uint16_t>(1 + i % 3);
-        }
-        table.setCount(count);
-        workspace.project.SystemsLoaded();
-        workspace.project.ProjectType = 1;
-        workspace.project.CurrentSystemIndex = 1;
-        display.RefreshResults();
+void fillProject(project::Workspace& w, int systems) {
+    engine::SystemTable& table = w.systems;
+    for (int i = 1; i <= systems; ++i) {
+        engine::SystemRecord& record = table.slot(i);
+        record.SystemName = "System " + std::to_string(i);
+        record.ApplicationType = i % engine::kApplicationTypeCount;
+        record.MotorHp = 5.0f + static_cast<float>(i % 40);
+        record.MotorKw = record.MotorHp * 0.746f;
+        record.MotorEfficiency = 0.93f;
+        record.Quantity = static_cast<std::uint16_t>(1 + i % 3);
     }
+    table.setCount(systems);
+    w.project.ProjectType = 1;
+    w.project.SystemsLoaded();
+}
 
-    project::Workspace workspace;
-    project::OverloadBlinker blinker;
-    tests::ScriptedUserInterface ui;
+// The worked example's supply with a user transformer large enough for all the systems,
+// as the wizard's fields hold it.
+void fillSupply(project::Workspace& w) {
+    const engine::SupplyFields s = tests::workedExampleSupply();
+    const std::pair<const char*, std::string> fields[] = {
+        {"A101", s.A101}, {"A102", s.A102}, {"A103", s.A103}, {"A104", s.A104},
+        {"A106", s.A106}, {"A107", s.A107}, {"A108", s.A108}, {"A111D", s.A111D},
+        {"A114", "0.0"},  {"A115", "0.0"},  {"A116", "0"},    {"A105", "15000"}};
+    for (const auto& [field, value] : fields)
+        w.form.setText(QString::fromLatin1(field), QString::fromStdString(value));
+    w.form.setSelection(QStringLiteral("KVA_ISC"), 0);
+}
+
+// The default choices: the full report with every section and chart.
+const report::ReportChoices kEverything;
+const QDate kDate(2024, 5, 17);
+
+// Every page is there and the systems were really calculated.
+void checkDocument(benchmark::State& state, const std::optional<report::ReportDocument>& document) {
+    if (!document || document->pages.size() != 1 + 3 * state.range(0))
+        state.SkipWithError("unexpected page count");
+    else if (document->pages.at(1).text(QStringLiteral("XFMR_FUND_AMPS_DATA")) ==
+             QStringLiteral("0.0\r0.0"))
+        state.SkipWithError("the first system was not calculated");
+}
+
+void PrepareFullReport(benchmark::State& state) {
+    project::Workspace w;
+    fillProject(w, static_cast<int>(state.range(0)));
+    fillSupply(w);
+    project::OverloadBlinker blinker(w.form);
+    tests::ScriptedUserInterface silent;
     results::ChartSet charts;
-    results::ResultsDisplay display{workspace, blinker, ui, charts, QLocale::c()};
-};
+    results::ResultsDisplay display(w, blinker, silent, charts, QLocale::c());
+    display.RefreshResults();
+    for (auto _ : state) {
+        std::optional<report::ReportDocument> document =
+            report::PrepareReport(w, display, kEverything, kDate);
+        checkDocument(state, document);
+        benchmark::DoNotOptimize(document);
+    }
+}
 
+// With the wizard shown; the events the preparation posted (repaints) are processed too.
+void PrepareFullReportInWizard(benchmark::State& state) {
+    QTemporaryDir dir;
+    QSettings store(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    project::TReg settings(store);
+    tests::ScriptedUserInterface silent;
+    project::Workspace w;
+    w.options.ShowIntroScreen = false;
+    fillProject(w, static_cast<int>(state.range(0)));
+    shell::WizardDialog wizard(w, settings, silent, shell::WizardServices{});
+    wizard.resize(1200, 800);
+    wizard.show();
+    w.form.setText(QStringLiteral("A105"), QStringLiteral("15000"));
+    w.form.setSelection(QStringLiteral("PageControl"), 4);
+    wizard.refreshResults();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        std::optional<report::ReportDocument> document =
+            report::PrepareReport(w, wizard.display(), kEverything, kDate);
+        QCoreApplication::processEvents();
+        checkDocument(state, document);
+        benchmark::DoNotOptimize(document);
+    }
+}
+
+// Prepares the report with `choices` and writes it as a PDF file, as an export does.
 void writeReport(benchmark::State& state, const report::ReportChoices& choices) {
-    ReportWorld world(static_cast<int>(state.range(0)));
+    project::Workspace w;
+    fillProject(w, static_cast<int>(state.range(0)));
+    fillSupply(w);
+    project::OverloadBlinker blinker(w.form);
+    tests::ScriptedUserInterface silent;
+    results::ChartSet charts;
+    results::ResultsDisplay display(w, blinker, silent, charts, QLocale::c());
+    display.RefreshResults();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     const QPageLayout layout = report::DefaultReportPageLayout(QLocale::c());
-    qint64 pages = 0;
+    qsizetype pages = 0;
     for (auto _ : state) {
-        const auto document = report::PrepareReport(world.workspace, world.display, choices,
-                                                    QDate(2026, 12, 13));
-        if (!document || report::WriteReportPdf(*document, path, layout) !=
-                             report::ExportResult::Written) {
+        const std::optional<report::ReportDocument> document =
+            report::PrepareReport(w, display, choices, kDate);
+        if (!document ||
+            report::WriteReportPdf(*document, path, layout) != report::ExportResult::Written) {
             state.SkipWithError("the report was not written");
             return;
         }
@@ -70,7 +142,7 @@ void writeReport(benchmark::State& state, const report::ReportChoices& choices) 
 }
 
 void FullReportToPdf(benchmark::State& state) {
-    writeReport(state, report::ReportChoices{});
+    writeReport(state, kEverything);
 }
 
 void SummaryPageToPdf(benchmark::State& state) {
@@ -79,16 +151,16 @@ void SummaryPageToPdf(benchmark::State& state) {
     writeReport(state, choices);
 }
 
+BENCHMARK(PrepareFullReport)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepareFullReportInWizard)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullReportToPdf)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SummaryPageToPdf)->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Text is laid out with the platform's fonts; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

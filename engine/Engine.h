@@ -15,6 +15,12 @@ namespace quorvane::engine {
 
 class Engine;
 
+// Power factor of a drive system's line current (every converter type but the linear load).
+inline constexpr double kDrivePowerFactor = 0.96;
+// Power factor of a linear load by the motor's rating in HP: 0.84 up to 5 HP, 0.86 below
+// 20, 0.89 below 100, 0.91 from 100 on.
+double LinearLoadPowerFactor(double motorHp);
+
 // Error messages that a calculation shows.
 enum class CalcError {
     Code0001,  // project calculation

@@ -33,7 +33,6 @@ using detail::store;
 
 namespace {
 
-constexpr double kDrivePowerFactor = 0.96;
 constexpr double kDriveEfficiency = 0.97;
 constexpr double kPercent = 0.01;
 constexpr double kMicro = 1e-6;
@@ -42,7 +41,9 @@ std::size_t at(int order) {
     return static_cast<std::size_t>(order - 1);
 }
 
-double linearLoadPowerFactor(double motorHp) {
+}  // namespace
+
+double LinearLoadPowerFactor(double motorHp) {
     if (motorHp <= 5)
         return 0.84;
     if (motorHp < 20)
@@ -51,8 +52,6 @@ double linearLoadPowerFactor(double motorHp) {
         return 0.89;
     return 0.91;
 }
-
-}  // namespace
 
 void Engine::computeTransformerModel(int& step) {
     step = 3;
@@ -142,7 +141,7 @@ void Engine::calculateSystem(const SystemRecord& record, int& step) {
         power = power * record.Quantity;
         store(r.InputKw, power);
         const double denominator =
-            type == 0 ? kSqrt3 * s.Pcc2Volts * linearLoadPowerFactor(record.MotorHp)
+            type == 0 ? kSqrt3 * s.Pcc2Volts * LinearLoadPowerFactor(record.MotorHp)
                       : kSqrt3 * s.Pcc2Volts * kDrivePowerFactor * kDriveEfficiency;
         store(r.LineAmps, div(power * 1000, denominator));
 

@@ -2,12 +2,12 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "project/FormModel.h"
 #include "project/Messages.h"
 #include "project/ParameterTable.h"
+#include "project/ReportChoiceSettings.h"
 #include "project/Settings.h"
 #include "project/Workspace.h"
 
@@ -51,26 +51,6 @@ const QStringList& pcc1Controls() {
     return kControls;
 }
 
-// The step-5 report choices: control name, stored value name, default.
-struct ReportChoice {
-    const char* control;
-    const char* key;
-    bool defaultValue;
-};
-
-constexpr std::array<ReportChoice, 10> kReportChoices = {{
-    {"G1", "G1", true},
-    {"G2", "G2", true},
-    {"G3", "G3", true},
-    {"G4", "G4", true},
-    {"G5", "G5", true},
-    {"G6", "G6", true},
-    {"PAGE_R1", "PR1", false},
-    {"PAGE_R2", "PR2", true},
-    {"PAGE_R2B", "PR2B", true},
-    {"PAGE_R2C", "PR2C", true},
-}};
-
 // The chart choices that make up "Chart Page(s)".
 const QStringList& chartPageGraphs() {
     static const QStringList kGraphs = {QStringLiteral("G3"), QStringLiteral("G4"),
@@ -90,7 +70,7 @@ const QStringList& fullReportOptions() {
 const QString kSectionMessage = QStringLiteral("Atleast one report section has to be selected!");
 
 const QString kProgramSection = QStringLiteral("PROGRAM");
-const QString kReportSection = QStringLiteral("PRG");
+const QString kReportSection = QString::fromLatin1(kReportChoicesSection);
 
 void call(const std::function<void()>& f) {
     if (f)
@@ -528,7 +508,7 @@ void Wizard::runReportRule(const QString& name) {
 }
 
 void Wizard::readReportChoices() {
-    for (const ReportChoice& choice : kReportChoices) {
+    for (const ReportChoiceSetting& choice : kReportChoiceSettings) {
         const bool value = m_settings.ReadBoolean(kReportSection, QString::fromLatin1(choice.key),
                                                   choice.defaultValue);
         m_workspace.form.setSelection(QString::fromLatin1(choice.control), value ? 1 : 0);
@@ -536,7 +516,7 @@ void Wizard::readReportChoices() {
 }
 
 void Wizard::writeReportChoices() {
-    for (const ReportChoice& choice : kReportChoices)
+    for (const ReportChoiceSetting& choice : kReportChoiceSettings)
         m_settings.WriteBoolean(kReportSection, QString::fromLatin1(choice.key),
                                 isChecked(QString::fromLatin1(choice.control)));
 }

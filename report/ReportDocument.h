@@ -45,8 +45,12 @@ ReportChoices ReportChoicesFromSettings(const project::TReg& settings);
 
 // One named object of a page. A name a page does not list is left as designed.
 struct ReportField {
-    QString text;  // lines separated by "\r" in the two-line cells (PCC1 \r PCC2)
+    // Lines are separated by "\r": the two-line cells (PCC1 \r PCC2), the customer block
+    // and the company and "Prepared by" memos. Empty on the objects whose visibility is
+    // all that is set (pictures, shapes, lines and fixed captions).
+    QString text;
     bool visible = true;
+    bool operator==(const ReportField&) const = default;
 };
 
 // The roles of the report's pages, in the order they can follow each other.
@@ -76,10 +80,10 @@ struct ReportPage {
 };
 
 struct ReportDocument {
-    QList<ReportPage> pages;  // the pages to print, in order; hidden pages are left out
-    QDate date;               // the date in the title line
-    QImage logo;              // the company logo; null when none or unreadable
-    bool frameVisible = true; // FRAME1 around the summary page
+    QList<ReportPage> pages;   // the pages to print, in order; hidden pages are left out
+    QDate date;                // the date in the title line
+    QImage logo;               // the company logo; null when none or unreadable
+    bool frameVisible = true;  // FRAME1 around the summary page
 };
 
 // What a report path is: the common checks' messages differ by path.

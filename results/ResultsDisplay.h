@@ -43,6 +43,9 @@ class ResultsDisplay : public engine::EngineObserver {
     ResultsDisplay(const ResultsDisplay&) = delete;
     ResultsDisplay& operator=(const ResultsDisplay&) = delete;
 
+    // The ten charts as the display last filled them.
+    const ChartSet& charts() const { return m_charts; }
+
     // The separators of every figure, from the locale given (the desktop passes
     // QLocale::system()).
     const NumberSeparators& separators() const { return m_separators; }

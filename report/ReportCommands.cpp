@@ -92,12 +92,13 @@ ExportResult writeExport(const ReportSource& source, const QString& path, const 
     ExportResult result = ExportResult::Failed;
     try {
         const std::optional<ReportDocument> document = prepare(source, progress);
-        if (!document)
-            return ExportResult::Cancelled;
-        result = WriteReportPdf(*document, path, layout, writing(progress));
+        result = document ? WriteReportPdf(*document, path, layout, writing(progress))
+                          : ExportResult::Cancelled;
     } catch (const std::exception&) {
         result = ExportResult::Failed;
     }
+    if (progress)
+        progress->finish();
     if (result == ExportResult::Failed)
         showError(ui, kExportFailed);
     return result;
@@ -135,6 +136,8 @@ std::optional<ReportDocument> PrepareCheckedReport(ReportPath path, const Report
     if (!label.isEmpty())
         form.setVisible(label, true);
     std::optional<ReportDocument> document = prepare(source, progress);
+    if (progress)
+        progress->finish();
     if (!label.isEmpty())
         form.setVisible(label, false);
     return document;

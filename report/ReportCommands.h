@@ -32,6 +32,8 @@ class ReportProgress {
     virtual ~ReportProgress() = default;
     // `done` of `total` steps of `stage` are complete; false when the user cancelled.
     virtual bool progress(Stage stage, int done, int total) = 0;
+    // The run is over; called before its closing message, if any.
+    virtual void finish() {}
 };
 
 // What a report is made from. Nothing is owned.

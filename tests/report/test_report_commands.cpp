@@ -55,11 +55,15 @@ class FakeProgress : public ReportProgress {
   public:
     std::optional<Stage> cancelAt;
     QList<Stage> stages;
+    // The messages shown when the run said it was over; -1 before.
+    const tests::ScriptedUserInterface* ui = nullptr;
+    qsizetype messagesAtFinish = -1;
 
     bool progress(Stage stage, int, int) override {
         stages.append(stage);
         return stage != cancelAt;
     }
+    void finish() override { messagesAtFinish = ui ? ui->messages.size() : 0; }
 };
 
 // The world of one report run: a workspace with a project opened as the Open command
@@ -362,13 +366,18 @@ void ReportCommandsTest::exportErrors() {
     World world;
     QVERIFY(world.openWorkedExample());
     world.ui.savePaths = {world.dir.filePath(target)};
+    FakeProgress progress;
+    progress.ui = &world.ui;
 
-    QCOMPARE(world.exportReport(nullptr, format), ExportResult::Failed);
+    QCOMPARE(world.exportReport(&progress, format), ExportResult::Failed);
 
     QCOMPARE(world.ui.saveRequests.size(), saveDialogs);
     QCOMPARE(world.ui.messageTexts(), QStringList{message});
     QCOMPARE(world.ui.messages.first().kind, MessageKind::Error);
     QCOMPARE(world.files(), QStringList{});
+    // The progress is gone before the box shows.
+    if (saveDialogs > 0)
+        QCOMPARE(progress.messagesAtFinish, 0);
 }
 
 // Cancelled from the progress, while preparing or while writing: no new file, the old

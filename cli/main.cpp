@@ -1,10 +1,15 @@
-// quorvane-cli: the estimate without a window, through the same reader, transfer and
-// refresh as the desktop program.
+// quorvane-cli: the estimate and the report without a window, through the same reader,
+// transfer and refresh as the desktop program.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <memory>
 
 #include "cli/EstimateOutput.h"
 #include "project/Messages.h"
@@ -14,6 +19,8 @@
 #include "project/ProjectFile.h"
 #include "project/Settings.h"
 #include "project/Workspace.h"
+#include "report/ReportDocument.h"
+#include "report/ReportPainter.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
 
@@ -77,36 +84,179 @@ int usageError(const QString& message) {
     return kExitUsage;
 }
 
+// Answers every box with OK and shows nothing: the caller prints what matters once.
+class Silent : public project::MessageSink {
+  public:
+    project::MessageAnswer showMessage(project::MessageKind, const QString&,
+                                       project::MessageButtons) override {
+        return project::MessageAnswer::Ok;
+    }
+};
+
+// The report's options, mirroring the step-5 choices.
+struct ReportOptions {
+    QCommandLineOption output{QStringLiteral("output"),
+                              QStringLiteral("report: the PDF file to write (required)."),
+                              QStringLiteral("PATH")};
+    QCommandLineOption summary{QStringLiteral("summary"),
+                               QStringLiteral("report: the summary page only.")};
+    QCommandLineOption full{QStringLiteral("full"), QStringLiteral("report: the full report.")};
+    QCommandLineOption systemData{QStringLiteral("system-data"),
+                                  QStringLiteral("report: with the systems' data pages.")};
+    QCommandLineOption noSystemData{QStringLiteral("no-system-data"),
+                                    QStringLiteral("report: without the systems' data pages.")};
+    QCommandLineOption chartPages{QStringLiteral("chart-pages"),
+                                  QStringLiteral("report: with the systems' chart pages.")};
+    QCommandLineOption noChartPages{QStringLiteral("no-chart-pages"),
+                                    QStringLiteral("report: without the systems' chart pages.")};
+    QCommandLineOption graphs{
+        QStringLiteral("graphs"),
+        QStringLiteral("report: the graphs to include, e.g. 1,2,5, or none: 1/2 total system "
+                       "current/voltage, 3/4 PCC1 current/voltage, 5/6 PCC2 current/voltage."),
+        QStringLiteral("LIST")};
+
+    QList<QCommandLineOption> all() const {
+        return {output, summary, full, systemData, noSystemData, chartPages, noChartPages, graphs};
+    }
+};
+
+// "1,2,5" or "none" as the six graph choices; std::nullopt for anything else.
+std::optional<std::array<bool, 6>> parseGraphs(const QString& text) {
+    std::array<bool, 6> graphs{};
+    if (text.trimmed() == u"none")
+        return graphs;
+    for (const QString& part : text.split(u',')) {
+        bool ok = false;
+        const int number = part.trimmed().toInt(&ok);
+        if (!ok || number < 1 || number > 6)
+            return std::nullopt;
+        graphs[static_cast<std::size_t>(number - 1)] = true;
+    }
+    return graphs;
+}
+
+// The stored step-5 choices changed by the options, with the rules of step 5: a chart page
+// needs one of the graphs 3 to 6, and a full report one of its two sections. An empty
+// error when they make a report.
+report::ReportChoices reportChoices(const QCommandLineParser& parser, const ReportOptions& o,
+                                    const project::TReg& settings, QString& error) {
+    report::ReportChoices choices = report::ReportChoicesFromSettings(settings);
+    const std::pair<const QCommandLineOption*, const QCommandLineOption*> pairs[] = {
+        {&o.summary, &o.full}, {&o.systemData, &o.noSystemData}, {&o.chartPages, &o.noChartPages}};
+    for (const auto& [on, off] : pairs) {
+        if (parser.isSet(*on) && parser.isSet(*off)) {
+            error = QStringLiteral("--%1 and --%2 exclude each other")
+                        .arg(on->names().constFirst(), off->names().constFirst());
+            return choices;
+        }
+    }
+    if (parser.isSet(o.summary) || parser.isSet(o.full))
+        choices.summaryOnly = parser.isSet(o.summary);
+    if (parser.isSet(o.systemData) || parser.isSet(o.noSystemData))
+        choices.systemData = parser.isSet(o.systemData);
+    if (parser.isSet(o.chartPages) || parser.isSet(o.noChartPages))
+        choices.chartPages = parser.isSet(o.chartPages);
+    if (parser.isSet(o.graphs)) {
+        const auto graphs = parseGraphs(parser.value(o.graphs));
+        if (!graphs) {
+            error = QStringLiteral("--graphs takes numbers 1 to 6 separated by commas, or none");
+            return choices;
+        }
+        choices.graphs = *graphs;
+    }
+    if (choices.summaryOnly)
+        return choices;
+
+    const auto& g = choices.graphs;
+    const bool anyChartPageGraph = g[2] || g[3] || g[4] || g[5];
+    if (choices.chartPages && !anyChartPageGraph) {
+        if (parser.isSet(o.chartPages) && parser.isSet(o.graphs)) {
+            error = QStringLiteral("--chart-pages needs one of the graphs 3 to 6");
+            return choices;
+        }
+        // As on step 5: unticking the last chart-page graph drops the chart pages, and
+        // ticking the chart pages without one ticks all four.
+        if (parser.isSet(o.graphs))
+            choices.chartPages = false;
+        else
+            choices.graphs = {g[0], g[1], true, true, true, true};
+    }
+    if (!choices.systemData && !choices.chartPages)
+        error = QStringLiteral("Atleast one report section has to be selected!");
+    return choices;
+}
+
+// Checks and prepares the report of the refreshed project as the export does, and writes
+// it as a PDF file.
+int writeReport(project::Workspace& w, results::ResultsDisplay& display,
+                const report::ReportChoices& choices, const QString& output) {
+    StderrMessages messages;
+    if (!report::CheckReportAllowed(report::ReportPath::Export, true, w, messages))
+        return kExitRefused;
+    const std::optional<report::ReportDocument> document =
+        report::PrepareReport(w, display, choices, QDate::currentDate());
+    if (!document)
+        return kExitRefused;
+    QString error;
+    const report::ExportResult result = report::WriteReportPdf(
+        *document, output, report::DefaultReportPageLayout(QLocale::system()), {}, &error);
+    if (result == report::ExportResult::Written)
+        return kExitOk;
+    printErr(QStringLiteral("cannot write %1: %2").arg(output, error));
+    return kExitRefused;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tessaly"));
     QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_DISPLAY_VERSION));
-    QCoreApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Harmonic estimate of a project file without a window.\n\n"
-                       "Commands:\n"
-                       "  check FILE      check a project file; prints nothing when it is sound\n"
-                       "  estimate FILE   print the estimate of a project file"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Harmonic estimate and report of a project file without a window.\n\n"
+        "Commands:\n"
+        "  check FILE                  check a project file; prints nothing when it is sound\n"
+        "  estimate FILE               print the estimate of a project file\n"
+        "  report FILE --output PATH   write the project's report as a PDF file"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption jsonOption(QStringLiteral("json"),
                                         QStringLiteral("estimate: print one JSON object."));
     const QCommandLineOption limitsOption(
         QStringLiteral("voltage-limits"),
-        QStringLiteral("estimate: IEEE voltage THD limits (special, general, dedicated, %) for "
-                       "this run only."),
+        QStringLiteral("estimate, report: IEEE voltage THD limits (special, general, dedicated, "
+                       "%) for this run only."),
         QStringLiteral("S,G,D"));
+    const ReportOptions reportOptions;
     parser.addOption(jsonOption);
     parser.addOption(limitsOption);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("check or estimate"));
+    parser.addOptions(reportOptions.all());
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("check, estimate or report"));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("a project file"));
 
-    if (!parser.parse(QCoreApplication::arguments()))
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!parser.parse(arguments))
         return usageError(parser.errorText());
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.isEmpty() ? QString() : args.first();
+    const bool reportCommand = command == u"report";
+
+    // The report paints text, which takes the GUI's fonts. A server has no display: there
+    // the offscreen platform serves, unless the caller chose a platform.
+    std::unique_ptr<QCoreApplication> app;
+    if (reportCommand) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
     if (parser.isSet(helpOption)) {
         printOut(parser.helpText().toLocal8Bit());
         return kExitOk;
@@ -118,22 +268,32 @@ int main(int argc, char* argv[]) {
         return kExitOk;
     }
 
-    const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
         return usageError(QStringLiteral("missing command"));
-    const QString command = args.first();
-    if (command != QLatin1String("check") && command != QLatin1String("estimate"))
+    const bool estimate = command == u"estimate";
+    if (command != u"check" && !estimate && !reportCommand)
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (args.size() < 2)
         return usageError(QStringLiteral("missing FILE"));
     if (args.size() > 2)
         return usageError(QStringLiteral("too many arguments"));
     const QString file = args.at(1);
-    const bool estimate = command == QLatin1String("estimate");
-    if (!estimate && (parser.isSet(jsonOption) || parser.isSet(limitsOption)))
+    const QList<QCommandLineOption> reportOptionList = reportOptions.all();
+    const bool reportOptionSet =
+        std::any_of(reportOptionList.cbegin(), reportOptionList.cend(),
+                    [&parser](const QCommandLineOption& o) { return parser.isSet(o); });
+    if (command == u"check" &&
+        (parser.isSet(jsonOption) || parser.isSet(limitsOption) || reportOptionSet))
         return usageError(QStringLiteral("check takes no options"));
+    if (estimate && reportOptionSet)
+        return usageError(QStringLiteral("the report's options go with the report command"));
+    if (reportCommand && parser.isSet(jsonOption))
+        return usageError(QStringLiteral("report takes no --json"));
+    if (reportCommand && parser.value(reportOptions.output).isEmpty())
+        return usageError(QStringLiteral("report needs --output PATH"));
 
-    // Program options from the user's settings, as the desktop program reads them.
+    // Program options and report choices from the user's settings, as the desktop program
+    // reads them.
     QSettings store(QSettings::NativeFormat, QSettings::UserScope,
                     QCoreApplication::organizationName(), QCoreApplication::applicationName());
     project::TReg settings(store);
@@ -144,33 +304,46 @@ int main(int argc, char* argv[]) {
             return usageError(QStringLiteral("--voltage-limits takes three numbers S,G,D"));
         options.VoltageLimits = *limits;
     }
+    report::ReportChoices choices;
+    if (reportCommand) {
+        QString error;
+        choices = reportChoices(parser, reportOptions, settings, error);
+        if (!error.isEmpty())
+            return usageError(error);
+    }
 
     project::Workspace w(options);
     if (w.startupError()) {
         printErr(*w.startupError());
         return kExitRefused;
     }
-    if (!readProject(file, estimate, w))
+    if (!readProject(file, estimate || reportCommand, w))
         return kExitRefused;
-    if (!estimate)
+    if (command == u"check")
         return kExitOk;
 
     // As the Open command, system 1 on the system page (the file's unit is taken for this
-    // run only, the settings keep theirs); then the refresh of a wizard being shown.
+    // run only, the settings keep theirs); then the refresh of a wizard being shown. The
+    // wizard's own error box goes to standard error below, once. The report shows the
+    // figures in the user's number format, as the desktop's report does; the estimate in
+    // one format everywhere.
     project::AdoptLoadedProject(w, nullptr, project::OpenedSystemPage::FirstSystem);
-    // The wizard's own refresh; its error box goes to standard error below, once.
-    class Silent : public project::MessageSink {
-      public:
-        project::MessageAnswer showMessage(project::MessageKind, const QString&,
-                                           project::MessageButtons) override {
-            return project::MessageAnswer::Ok;
-        }
-    } silent;
+    Silent silent;
     project::OverloadBlinker blinker(w.form);
     results::ChartSet charts;
-    results::ResultsDisplay display(w, blinker, silent, charts, QLocale::c());
+    results::ResultsDisplay display(w, blinker, silent, charts,
+                                    reportCommand ? QLocale::system() : QLocale::c());
     display.RefreshResults();
     const std::optional<engine::CalcError> error = display.lastRefreshError();
+
+    if (reportCommand) {
+        // A report of figures the calculation could not finish would mislead.
+        if (error) {
+            printErr(QString::fromLatin1(engine::CalcErrorText(*error)));
+            return kExitRefused;
+        }
+        return writeReport(w, display, choices, parser.value(reportOptions.output));
+    }
 
     printOut(parser.isSet(jsonOption) ? cli::EstimateJson(file, w, error)
                                       : cli::EstimateSummary(file, w, error));

@@ -425,6 +425,13 @@ void Wizard::applySpecifyPcc1() {
         m_workspace.form.setEnabled(control, specified);
 }
 
+void Wizard::programSetupClosed() {
+    TabChanged(static_cast<int>(step()));
+    m_workspace.form.setSelection(QStringLiteral("PCC1_ENABLE"),
+                                  m_workspace.options.SpecifyPcc1 ? 1 : 0);
+    applySpecifyPcc1();
+}
+
 void Wizard::PCC1_ENABLEClick() {
     const bool specified = isChecked(QStringLiteral("PCC1_ENABLE"));
     m_workspace.options.SpecifyPcc1 = specified;
@@ -540,9 +547,7 @@ void Wizard::click(const QString& name) {
         call(m_hooks.tools.startCalculator);
     } else if (name == u"ReportSetup") {
         call(m_hooks.tools.editContactInformation);
-        TabChanged(static_cast<int>(step()));
-        form.setSelection(QStringLiteral("PCC1_ENABLE"), m_workspace.options.SpecifyPcc1 ? 1 : 0);
-        applySpecifyPcc1();
+        programSetupClosed();
     } else if (name == u"ClearInfo") {
         m_workspace.project.ClearInfoClick();
     } else if (name == u"PCC1_ENABLE") {
@@ -607,6 +612,7 @@ void Wizard::click(const QString& name) {
         call(m_hooks.report.email);
     } else if (name == u"EditReportButton") {
         call(m_hooks.report.editLayout);
+        programSetupClosed();
     } else if (name == u"btnSave") {
         call(m_hooks.file.save);
     } else if (name == u"btnSaveAs") {

@@ -36,17 +36,17 @@ struct WizardHooks {
         std::function<void()> showMini;         // the system page's voltage or current chart
         std::function<void()> printPage;        // the chart of the open chart tab
     };
-    // The report's outputs. Until the report is built the window sets only editLayout and
-    // leaves the others empty on purpose: setHooks greys the control of every empty output
-    // (and "&Print Page" while printPage is empty), so the user sees it is unavailable
-    // instead of clicking a button that does nothing.
+    // The report's outputs. The window leaves an output it cannot produce empty on purpose:
+    // setHooks greys the control of every empty output (and "&Print Page" while printPage
+    // is empty), so the user sees it is unavailable instead of clicking a button that does
+    // nothing.
     struct Report {
         std::function<void()> printProject;  // "Print Project" on step 3
         std::function<void()> preview;
         std::function<void()> print;
         std::function<void()> exportFile;  // in the format chosen in "ExportSelection"
         std::function<void()> email;
-        std::function<void()> editLayout;  // "&Edit Report"
+        std::function<void()> editLayout;  // "&Edit Report": Program Setup on its first page
     };
     struct File {
         std::function<void()> save;
@@ -162,6 +162,9 @@ class Wizard : public QObject {
     void recomputeTransformer();
     void showPages(bool pages);
     void applySpecifyPcc1();
+    // Program Setup closed: the open step's page change again, and step 2's PCC1 part as
+    // the options now say.
+    void programSetupClosed();
     // Stores the system page into the current system and recalculates it, when the page
     // is open on an existing system.
     void storeAndRecalculate();

@@ -17,7 +17,8 @@ DesktopProgram::DesktopProgram(project::TReg& settings, project::UserInterface& 
       window(session, workspace, settings), about(&window),
       setup(workspace.options, settings, &window), logo(workspace.options, ui, &setup),
       limits(workspace.options, &window), help(&window),
-      wizard(workspace, settings, ui, wizardServices(), &window) {
+      wizard(workspace, settings, ui, wizardServices(), &window),
+      report(workspace, session, ui, wizard.display(), &wizard) {
     setup.setCompanyLogoDialog(&logo);
     window.setWizard(&wizard);
     session.showSystemsStep = [this] { wizard.controller().TabChanged(2); };
@@ -53,6 +54,14 @@ WizardServices DesktopProgram::wizardServices() {
         setup.showPage(ProgramSetupDialog::ReportLayoutPage);
         setup.exec();
     };
+    services.editReportLayout = [this] {
+        setup.setProjectActive(session.ProjectActive());
+        setup.showPage(ProgramSetupDialog::PreferencesPage);
+        setup.exec();
+    };
+    services.previewReport = [this] { report.PreviewReport(); };
+    services.printReport = [this] { report.PrintReport(); };
+    services.exportReport = [this] { report.ExportReport(); };
     services.viewLimits = [this] { limits.exec(); };
     services.saveProject = [this] { session.SaveProject(); };
     services.saveProjectAs = [this] { session.SaveProjectAs(); };

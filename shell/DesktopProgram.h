@@ -11,6 +11,7 @@
 #include "shell/LimitsInfoDialog.h"
 #include "shell/MainWindow.h"
 #include "shell/ProgramSetupDialog.h"
+#include "shell/ReportOutput.h"
 #include "shell/WizardDialog.h"
 
 namespace quorvane::project {
@@ -38,6 +39,7 @@ class DesktopProgram {
     TLimInfo limits;
     THelp help;
     WizardDialog wizard;
+    ReportOutput report;
 
   private:
     WizardServices wizardServices();

@@ -63,9 +63,18 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
         m_display->ShowAllValues();
     };
     hooks.tools.viewLimits = m_services.viewLimits;
-    // The report's layout is the contact information it is prepared with. Its outputs stay
-    // unset, and so greyed, until the report exists.
-    hooks.report.editLayout = hooks.tools.editContactInformation;
+    // "Print Project" on step 3 is the printer's way out too. E-mail is not offered yet, so
+    // its hook stays empty and its control greyed.
+    hooks.report.preview = m_services.previewReport;
+    hooks.report.print = m_services.printReport;
+    hooks.report.printProject = m_services.printReport;
+    hooks.report.exportFile = m_services.exportReport;
+    // A resolution changed in Program Setup reaches the charts' value labels.
+    if (m_services.editReportLayout)
+        hooks.report.editLayout = [this] {
+            m_services.editReportLayout();
+            m_display->ShowAllValues();
+        };
     hooks.file.save = m_services.saveProject;
     hooks.file.saveAs = m_services.saveProjectAs;
     // The dialog's own reject() hides the window (and ends a modal exec).

@@ -29,7 +29,12 @@ struct WizardServices {
     std::function<void()> showHelp;  // help topic HLP_CONTENTS
     std::function<void()> startCalculator;
     std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal
-    std::function<void()> viewLimits;              // the IEEE Information dialog, modal
+    std::function<void()> editReportLayout;        // Program Setup on its first page, modal
+    // The report's outputs; an empty one is offered greyed.
+    std::function<void()> previewReport;
+    std::function<void()> printReport;
+    std::function<void()> exportReport;
+    std::function<void()> viewLimits;  // the IEEE Information dialog, modal
     std::function<void()> saveProject;
     std::function<void()> saveProjectAs;
     std::function<void()> updateStatusBar;

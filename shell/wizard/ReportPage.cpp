@@ -4,8 +4,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -52,19 +54,34 @@ QWidget* buildReportPage() {
     auto* side = new QVBoxLayout;
     QGroupBox* output = group(content, "Output");
     auto* outputLayout = new QVBoxLayout(output);
+    // Under an output, the label its preparation shows while it runs.
+    auto addWaitLabel = [output, outputLayout](const char* name) {
+        QLabel* wait = label(output, "Please wait preparing report....", name);
+        wait->hide();
+        outputLayout->addWidget(wait);
+    };
     outputLayout->addWidget(action(output, "PreviewReport", "View Quorvane Report"));
+    addWaitLabel("lblPreviewWait");
     outputLayout->addWidget(action(output, "PrintReport", "Print Quorvane Report"));
+    addWaitLabel("lblPrintWait");
     auto* exportRow = new QHBoxLayout;
     exportRow->addWidget(action(output, "ExportButton", "Export Quorvane Report"));
-    exportRow->addWidget(
+    QComboBox* formats =
         combo(output, "ExportSelection",
               {"PDF File (Adobe Acrobat Reader)", "RTF (MS-Word)", "HTML File (Web Browser)",
                "GIF (Graphics Program)", "BMP (Graphics Program)", "JPG (Graphics Program)",
                "TIF (Graphics Program)"},
-              false, "Select export format"));
+              false, "Select export format");
+    // Only PDF is written so far: the other formats stay listed, but cannot be chosen.
+    if (auto* items = qobject_cast<QStandardItemModel*>(formats->model())) {
+        for (int item = 1; item < items->rowCount(); ++item)
+            items->item(item)->setEnabled(false);
+    }
+    exportRow->addWidget(formats);
     exportRow->addStretch(1);
     outputLayout->addLayout(exportRow);
     outputLayout->addWidget(action(output, "EmailButton", "E-mail Quorvane Report"));
+    addWaitLabel("lblEmailWait");
     outputLayout->addWidget(
         action(output, "EditReportButton", "&Edit Report", "Edit report layout"));
     side->addWidget(output);

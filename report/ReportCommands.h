@@ -1,0 +1,83 @@
+// The report's ways out without widgets: the checks every path runs first, the preparation
+// with its wait label and progress, and the export to a file with its save dialog,
+// overwrite question and messages. The desktop adds the preview and the printer on top.
+#pragma once
+
+#include <QDate>
+#include <QPageLayout>
+#include <QString>
+#include <optional>
+
+#include "report/ReportDocument.h"
+#include "report/ReportPainter.h"
+
+namespace quorvane::project {
+class FormModel;
+class MessageSink;
+class UserInterface;
+class Workspace;
+}  // namespace quorvane::project
+
+namespace quorvane::results {
+class ResultsDisplay;
+}
+
+namespace quorvane::report {
+
+// Shows how far a report run got and lets the user stop it.
+class ReportProgress {
+  public:
+    enum class Stage { Preparing, Writing };
+
+    virtual ~ReportProgress() = default;
+    // `done` of `total` steps of `stage` are complete; false when the user cancelled.
+    virtual bool progress(Stage stage, int done, int total) = 0;
+    // The run is over; called before its closing message, if any.
+    virtual void finish() {}
+};
+
+// What a report is made from. Nothing is owned.
+struct ReportSource {
+    project::Workspace& workspace;
+    results::ResultsDisplay& display;  // has shown the estimate (RefreshResults ran)
+    bool projectActive = false;
+    QString projectFileName;  // empty while the project was never saved
+    QString saveDirectory;    // where the save dialog starts for a project never saved
+    QDate date;               // the date in the report's title line
+};
+
+// The name a report file is proposed under: the project file's name without folder and
+// extension, "Quorvane Project" for a project never saved.
+QString ReportBaseName(const QString& projectFileName);
+
+// The form field of the "Please wait preparing report...." label under a path's option;
+// empty for the export, which shows its progress instead.
+QString ReportWaitLabel(ReportPath path);
+
+// The common checks of `path`, then the report prepared from the step-5 choices with the
+// path's wait label shown. The label is hidden again when the preparation ran to its end or
+// was cancelled; a failure (an exception, passed on) leaves it up. std::nullopt when a check
+// refused (its message shown) or the user cancelled.
+std::optional<ReportDocument> PrepareCheckedReport(ReportPath path, const ReportSource& source,
+                                                   project::MessageSink& messages,
+                                                   ReportProgress* progress = nullptr);
+
+// The export formats of step 5 ("ExportSelection"), in their order. Only PDF is written.
+enum class ExportFormat { Pdf = 0, Rtf, Html, Gif, Bmp, Jpg, Tif };
+inline constexpr int kExportFormatCount = 7;
+
+// The format chosen in "ExportSelection"; PDF, the first item, while none was chosen.
+int ExportFormatFromForm(const project::FormModel& form);
+
+// "Export Quorvane Report": the common checks, the save dialog proposing the base name (a
+// ".pdf" is added to a name without it), the overwrite question for a file that exists,
+// then the report prepared and written in `layout`. A failure while preparing or writing
+// shows "An error occurred during export of the report !", any other (an unavailable format)
+// "An error occurred exporting the active report!". Written when the file was written;
+// Cancelled when nothing was written and nothing failed (a check refused, the user
+// cancelled a dialog, declined to overwrite or cancelled the progress); Failed after an
+// error message. The application's display name is kept and restored.
+ExportResult ExportReport(const ReportSource& source, int format, const QPageLayout& layout,
+                          project::UserInterface& ui, ReportProgress* progress = nullptr);
+
+}  // namespace quorvane::report

@@ -1,0 +1,154 @@
+// `quorvane-cli report` end to end: its usage errors, the checks of the export path, and
+// the PDF file it writes without a display.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QString caseFile(const char* name) {
+    return QStringLiteral(QUORVANE_GOLDEN_CASES_DIR "/") + QString::fromLatin1(name) +
+           QStringLiteral("/project.QVRProj");
+}
+
+}  // namespace
+
+class CliReportTest : public QObject {
+    Q_OBJECT
+
+  public:
+    // Every run gets an empty settings folder, so the user's own choices never count, and
+    // no display: no platform chosen, no X or Wayland server named.
+    Run run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        env.insert(QStringLiteral("HOME"), m_config.path());
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QUORVANE_CLI), arguments);
+        if (!process.waitForFinished(120000))
+            return {};
+        return {process.exitCode(), process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QString output(const char* name) const { return m_out.filePath(QString::fromLatin1(name)); }
+
+  private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_out;
+
+  private slots:
+    void usageErrors_data();
+    void usageErrors();
+    void commonChecks_data();
+    void commonChecks();
+    void summaryIsOnePage();
+    void unwritableOutput();
+};
+
+// Wrong usage writes nothing and exits 2 with a message.
+void CliReportTest::usageErrors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");  // part of the message
+    const QString file = caseFile("worked_example");
+    const QString pdf = output("usage.pdf");
+    QTest::newRow("no --output") << QStringList{"report", file} << "--output";
+    QTest::newRow("empty --output") << QStringList{"report", file, "--output", ""} << "--output";
+    QTest::newRow("no file") << QStringList{"report", "--output", pdf} << "missing FILE";
+    QTest::newRow("summary and full")
+        << QStringList{"report", file, "--output", pdf, "--summary", "--full"}
+        << "exclude each other";
+    QTest::newRow("graph 7") << QStringList{"report", file, "--output", pdf, "--graphs", "1,7"}
+                             << "--graphs";
+    QTest::newRow("graph not a number")
+        << QStringList{"report", file, "--output", pdf, "--graphs", "1,x"} << "--graphs";
+    QTest::newRow("no section") << QStringList{"report",           file,
+                                               "--output",         pdf,
+                                               "--no-system-data", "--no-chart-pages"}
+                                << "Atleast one report section has to be selected!";
+    QTest::newRow("chart pages without their graphs")
+        << QStringList{"report", file, "--output", pdf, "--chart-pages", "--graphs", "1,2"}
+        << "graphs 3 to 6";
+    QTest::newRow("json") << QStringList{"report", file, "--output", pdf, "--json"} << "--json";
+    QTest::newRow("report option on estimate")
+        << QStringList{"estimate", file, "--summary"} << "report";
+    QTest::newRow("report option on check")
+        << QStringList{"check", file, "--output", pdf} << "no options";
+}
+
+void CliReportTest::usageErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run r = run(arguments);
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QVERIFY(!QFile::exists(output("usage.pdf")));
+}
+
+// The export's checks refuse with their message on standard error, exit 1, and write
+// nothing.
+void CliReportTest::commonChecks_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("no systems") << caseFile("no_systems")
+                                << QByteArray("Project does not contain any systems!\n");
+    QTest::newRow("absent file") << output("absent.QVRProj") << QByteArray();
+}
+
+void CliReportTest::commonChecks() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, message);
+    QFile::remove(output("refused.pdf"));
+    const Run r =
+        run({QStringLiteral("report"), file, QStringLiteral("--output"), output("refused.pdf")});
+    QCOMPARE(r.exitCode, 1);
+    if (!message.isEmpty())
+        QVERIFY2(r.err.endsWith(message), r.err.constData());
+    QVERIFY(!r.err.isEmpty());
+    QVERIFY(!QFile::exists(output("refused.pdf")));
+}
+
+// The summary alone is one page.
+void CliReportTest::summaryIsOnePage() {
+    const QString pdf = output("summary.pdf");
+    const Run r = run({QStringLiteral("report"), caseFile("worked_example"),
+                       QStringLiteral("--output"), pdf, QStringLiteral("--summary")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.isEmpty());
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(60000));
+    QCOMPARE(info.exitCode(), 0);
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                           QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(info.readAllStandardOutput()));
+    QVERIFY(pages.hasMatch());
+    QCOMPARE(pages.captured(1).toInt(), 1);
+}
+
+// A file that cannot be written: exit 1 with the reason, nothing left behind.
+void CliReportTest::unwritableOutput() {
+    const QString pdf = output("missing/summary.pdf");
+    const Run r = run({QStringLiteral("report"), caseFile("worked_example"),
+                       QStringLiteral("--output"), pdf, QStringLiteral("--summary")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("cannot write " + pdf.toUtf8()), r.err.constData());
+    QVERIFY(!QFile::exists(pdf));
+}
+
+QTEST_GUILESS_MAIN(CliReportTest)
+#include "test_cli_report.moc"

@@ -1,0 +1,329 @@
+// Step 5's ways out on the real wizard: which outputs are offered, the checks every path
+// runs first, the preview window, the print dialog, the export's save dialog, and Program
+// Setup opened from "&Edit Report" and "Edit contact information".
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "project/FormModel.h"
+#include "project/ProjectSession.h"
+#include "project/Settings.h"
+#include "project/Workspace.h"
+#include "report/ReportPainter.h"
+#include "results/ChartData.h"
+#include "shell/DesktopProgram.h"
+#include "shell/ProgramSetupDialog.h"
+#include "shell/WizardDialog.h"
+#include "tests/common/ScriptedUserInterface.h"
+
+using namespace quorvane;
+using tests::ScriptedUserInterface;
+
+namespace {
+
+constexpr int kReportStep = 4;
+
+const QString kUserOverload =
+    QStringLiteral("User transformer is overloaded to support defined systems.");
+
+// Answers every dialog the program opens over the wizard once its modal loop runs: hands
+// it to `answer`, then closes it if it is still open. Records the class of each.
+class DialogAnswerer : public QObject {
+  public:
+    explicit DialogAnswerer(QWidget& wizard) : m_wizard(wizard) { qApp->installEventFilter(this); }
+    ~DialogAnswerer() override { qApp->removeEventFilter(this); }
+
+    std::function<void(QDialog*)> answer;
+    QStringList seen;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() != QEvent::Show || !dialog || dialog == &m_wizard ||
+            !dialog->isWindow() || dialog->inherits("QProgressDialog"))
+            return false;
+        QPointer<QDialog> open = dialog;
+        QMetaObject::invokeMethod(
+            this,
+            [this, open] {
+                QDialog* const shown = open.data();
+                if (shown == nullptr)
+                    return;
+                seen << QString::fromLatin1(shown->metaObject()->className());
+                if (answer)
+                    answer(shown);
+                if (!open.isNull() && shown->isVisible())
+                    shown->reject();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QWidget& m_wizard;
+};
+
+struct World {
+    QTemporaryDir dir;
+    QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    project::TReg settings{store};
+    ScriptedUserInterface ui;
+    shell::DesktopProgram program{settings, ui};
+    project::Workspace& workspace = program.workspace;
+    shell::WizardDialog& wizard = program.wizard;
+    DialogAnswerer dialogs{wizard};
+
+    World() { settings.setPath(QString::fromLatin1(project::kSettingsRoot)); }
+
+    // Opens a copy of a golden case as `name`, the 1500 kVA user transformer replaced by
+    // `userKva`, and shows the wizard.
+    bool open(const char* caseName, const QString& name = QStringLiteral("plant.QVRProj"),
+              const QByteArray& userKva = "1500") {
+        QFile source(QStringLiteral(QUORVANE_TEST_DATA_DIR "/cases/") +
+                     QString::fromLatin1(caseName) + QStringLiteral("/project.QVRProj"));
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray bytes = source.readAll();
+        bytes.replace("[XK2]\r\n1500", "[XK2]\r\n" + userKva);
+        const QString path = dir.filePath(name);
+        QFile copy(path);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size())
+            return false;
+        copy.close();
+        program.session.Openfile(path, false);
+        if (!program.session.ProjectActive())
+            return false;
+        wizard.show();
+        return QTest::qWaitForWindowExposed(&wizard);
+    }
+
+    template <typename T = QWidget> T* find(const QString& name) {
+        T* widget = wizard.findChild<T*>(name);
+        if (!widget)
+            qWarning("missing control %s", qPrintable(name));
+        return widget;
+    }
+    void toStep(int step) {
+        find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(step);
+    }
+    int step() { return find<QTabWidget>(QStringLiteral("PageControl"))->currentIndex(); }
+    void click(const QString& name) {
+        auto* button = find<QAbstractButton>(name);
+        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+};
+
+}  // namespace
+
+class ShellReportTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void outputsOffered();
+    void exportFormatsOtherThanPdfUnavailable();
+    void problemLineStopsEveryPath_data();
+    void problemLineStopsEveryPath();
+    void previewAtActualSize();
+    void printDialogCancelled_data();
+    void printDialogCancelled();
+    void exportProposesProjectName();
+    void programSetupFromTheWizard_data();
+    void programSetupFromTheWizard();
+};
+
+// Preview, print, export, "Print Project" and "&Edit Report" are offered; e-mail is not.
+void ShellReportTest::outputsOffered() {
+    World w;
+    QVERIFY(w.open("worked_example"));
+    w.toStep(kReportStep);
+    for (const char* name :
+         {"PreviewReport", "PrintReport", "ExportButton", "ExportSelection", "EditReportButton"})
+        QVERIFY2(w.find(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(!w.find(QStringLiteral("EmailButton"))->isEnabled());
+    QVERIFY(w.find(QStringLiteral("PrintProject"))->isEnabled());
+    for (const char* name : {"lblPreviewWait", "lblPrintWait", "lblEmailWait"}) {
+        auto* label = w.find<QLabel>(QString::fromLatin1(name));
+        QVERIFY2(label && label->isHidden(), name);
+        QCOMPARE(label->text(), QStringLiteral("Please wait preparing report...."));
+    }
+}
+
+// Only PDF can be chosen; the other formats keep their place and text.
+void ShellReportTest::exportFormatsOtherThanPdfUnavailable() {
+    World w;
+    QVERIFY(w.open("worked_example"));
+    auto* formats = w.find<QComboBox>(QStringLiteral("ExportSelection"));
+    const QStringList texts = {"PDF File (Adobe Acrobat Reader)", "RTF (MS-Word)",
+                               "HTML File (Web Browser)",         "GIF (Graphics Program)",
+                               "BMP (Graphics Program)",          "JPG (Graphics Program)",
+                               "TIF (Graphics Program)"};
+    QCOMPARE(formats->count(), texts.size());
+    const auto* items = qobject_cast<QStandardItemModel*>(formats->model());
+    QVERIFY(items);
+    for (int i = 0; i < formats->count(); ++i) {
+        QCOMPARE(formats->itemText(i), texts.at(i));
+        QCOMPARE(items->item(i)->isEnabled(), i == 0);
+    }
+    QCOMPARE(formats->currentIndex(), 0);
+}
+
+// The problem line is shown by every path, which then stops: no dialog, no file.
+void ShellReportTest::problemLineStopsEveryPath_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("preview") << kReportStep << "PreviewReport";
+    QTest::newRow("print") << kReportStep << "PrintReport";
+    QTest::newRow("export") << kReportStep << "ExportButton";
+    QTest::newRow("print project") << 2 << "PrintProject";
+}
+
+void ShellReportTest::problemLineStopsEveryPath() {
+    QFETCH(int, step);
+    QFETCH(QString, button);
+    World w;
+    QVERIFY(w.open("worked_example", QStringLiteral("plant.QVRProj"), "50"));
+    QCOMPARE(w.workspace.form.text(QStringLiteral("ErrorMessage")), kUserOverload);
+    w.toStep(step);
+
+    w.click(button);
+
+    QCOMPARE(w.ui.messageTexts(), QStringList{kUserOverload});
+    QCOMPARE(w.ui.messages.first().kind, project::MessageKind::Error);
+    QCOMPARE(w.dialogs.seen, QStringList{});
+    QVERIFY(w.ui.saveRequests.isEmpty());
+    QCOMPARE(w.step(), kReportStep);
+}
+
+// The preview window: the report on the locale's paper at 100 %, the wait label gone.
+void ShellReportTest::previewAtActualSize() {
+    World w;
+    QVERIFY(w.open("worked_example"));
+    w.toStep(kReportStep);
+    qreal zoom = 0;
+    int pages = 0;
+    QPageLayout layout;
+    w.dialogs.answer = [&](QDialog* dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
+        QVERIFY(preview);
+        const auto* view = preview->findChild<QPrintPreviewWidget*>();
+        QVERIFY(view);
+        zoom = view->zoomFactor();
+        pages = view->pageCount();
+        layout = preview->printer()->pageLayout();
+    };
+
+    w.click(QStringLiteral("PreviewReport"));
+
+    QCOMPARE(w.dialogs.seen, QStringList{"QPrintPreviewDialog"});
+    QCOMPARE(zoom, 1.0);
+    QVERIFY(pages >= 1);
+    const QPageLayout expected = report::DefaultReportPageLayout(QLocale::system());
+    QVERIFY(layout.pageSize().isEquivalentTo(expected.pageSize()));
+    QCOMPARE(layout.orientation(), expected.orientation());
+    QCOMPARE(w.ui.messageTexts(), QStringList{});
+    QVERIFY(w.find(QStringLiteral("lblPreviewWait"))->isHidden());
+}
+
+// Printing shows the print dialog; cancelling it prints nothing and says nothing. "Print
+// Project" on step 3 first moves to step 5.
+void ShellReportTest::printDialogCancelled_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("print") << kReportStep << "PrintReport";
+    QTest::newRow("print project") << 2 << "PrintProject";
+}
+
+void ShellReportTest::printDialogCancelled() {
+    QFETCH(int, step);
+    QFETCH(QString, button);
+    World w;
+    QVERIFY(w.open("worked_example"));
+    w.toStep(step);
+    int stepWhilePrinting = -1;
+    w.dialogs.answer = [&](QDialog*) { stepWhilePrinting = w.step(); };
+
+    w.click(button);
+
+    QCOMPARE(w.dialogs.seen, QStringList{"QPrintDialog"});
+    QCOMPARE(stepWhilePrinting, kReportStep);
+    QCOMPARE(w.ui.messageTexts(), QStringList{});
+    QVERIFY(w.find(QStringLiteral("lblPrintWait"))->isHidden());
+}
+
+// The export asks for the file under the project file's name, in its folder.
+void ShellReportTest::exportProposesProjectName() {
+    World w;
+    QVERIFY(w.open("worked_example", QStringLiteral("Mill 7.QVRProj")));
+    w.toStep(kReportStep);
+
+    w.click(QStringLiteral("ExportButton"));
+
+    QCOMPARE(w.ui.saveRequests.size(), 1);
+    QCOMPARE(w.ui.saveRequests.first().proposedName, QStringLiteral("Mill 7"));
+    QCOMPARE(w.ui.saveRequests.first().directory, w.dir.path());
+    QCOMPARE(w.ui.messageTexts(), QStringList{});
+    QCOMPARE(QDir(w.dir.path()).entryList({QStringLiteral("*.pdf")}), QStringList{});
+}
+
+// Program Setup opens on the button's page; what it changed shows at once: the PCC1 part
+// of step 2 and the charts' value resolution.
+void ShellReportTest::programSetupFromTheWizard_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page");
+    QTest::newRow("edit report") << kReportStep << "EditReportButton"
+                                 << int(shell::ProgramSetupDialog::PreferencesPage);
+    QTest::newRow("edit contact information")
+        << 0 << "ReportSetup" << int(shell::ProgramSetupDialog::ReportLayoutPage);
+}
+
+void ShellReportTest::programSetupFromTheWizard() {
+    QFETCH(int, step);
+    QFETCH(QString, button);
+    QFETCH(int, page);
+    World w;
+    QVERIFY(w.open("worked_example"));
+    // Left on another page the last time it was open.
+    w.program.setup.showPage(page == 0 ? 2 : 0);
+    const bool pcc1Before = w.workspace.options.SpecifyPcc1;
+    QCOMPARE(w.find(QStringLiteral("A101"))->isEnabled(), pcc1Before);
+    w.toStep(step);
+    int shownPage = -1;
+    w.dialogs.answer = [&](QDialog* dialog) {
+        auto* setup = qobject_cast<shell::ProgramSetupDialog*>(dialog);
+        QVERIFY(setup);
+        shownPage = setup->currentPage();
+        setup->findChild<QCheckBox*>(QStringLiteral("chkSpecifyPcc1"))->setChecked(!pcc1Before);
+        setup->findChild<QComboBox*>(QStringLiteral("PCC1RESOLUTION"))->setCurrentIndex(3);
+        QTest::mouseClick(setup->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    };
+
+    w.click(button);
+
+    QCOMPARE(w.dialogs.seen, QStringList{"quorvane::shell::ProgramSetupDialog"});
+    QCOMPARE(shownPage, page);
+    QCOMPARE(w.workspace.options.SpecifyPcc1, !pcc1Before);
+    QCOMPARE(w.find<QCheckBox>(QStringLiteral("PCC1_ENABLE"))->isChecked(), !pcc1Before);
+    QCOMPARE(w.find(QStringLiteral("A101"))->isEnabled(), !pcc1Before);
+    QCOMPARE(w.step(), step);
+    QCOMPARE(w.wizard.charts().chart(results::ChartId::Pcc1Current).valueFormat,
+             QStringLiteral("#,##0.000"));
+}
+
+QTEST_MAIN(ShellReportTest)
+#include "test_report.moc"

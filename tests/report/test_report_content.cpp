@@ -26,6 +26,7 @@
 #include "project/Workspace.h"
 #include "report/ReportDocument.h"
 #include "results/ResultsDisplay.h"
+#include "tests/common/ReportWorld.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -35,14 +36,15 @@ using report::ReportChoices;
 using report::ReportDocument;
 using report::ReportPage;
 using report::ReportPath;
+using tests::casePath;
+using tests::choicesOf;
+using tests::codeOf;
+using tests::kEverything;
+using tests::kSummaryOnly;
+using tests::kUs;
+using tests::World;
 
 namespace {
-
-const QLocale kUs(QLocale::English, QLocale::UnitedStates);
-
-QString casePath(const QString& name) {
-    return QStringLiteral(QUORVANE_TEST_DATA_DIR "/cases/%1/project.QVRProj").arg(name);
-}
 
 // What the command line printed for a golden case: the single-system calculation of every
 // system and the project's figures.
@@ -52,67 +54,6 @@ QJsonObject expectedEstimate(const QString& name) {
         qFatal("cannot read the expected estimate of %s", qPrintable(name));
     return QJsonDocument::fromJson(file.readAll()).object();
 }
-
-// The choices from a compact text: "S" (summary only) or "F" (full), then System Data and
-// Chart Page(s) as 1/0, then G1 … G6, e.g. "F10000010".
-ReportChoices choicesOf(const QString& code) {
-    ReportChoices c;
-    c.summaryOnly = code.at(0) == u'S';
-    c.systemData = code.at(1) == u'1';
-    c.chartPages = code.at(2) == u'1';
-    for (std::size_t i = 0; i < c.graphs.size(); ++i)
-        c.graphs[i] = code.at(static_cast<qsizetype>(3 + i)) == u'1';
-    return c;
-}
-
-QString codeOf(const ReportChoices& c) {
-    QString code = c.summaryOnly ? QStringLiteral("S") : QStringLiteral("F");
-    code += c.systemData ? u'1' : u'0';
-    code += c.chartPages ? u'1' : u'0';
-    for (const bool g : c.graphs)
-        code += g ? u'1' : u'0';
-    return code;
-}
-
-const ReportChoices kEverything = choicesOf(QStringLiteral("F11111111"));
-const ReportChoices kSummaryOnly = choicesOf(QStringLiteral("S11111111"));
-
-// One world as the desktop has it after an open: a project read and adopted, the results
-// display on top and refreshed.
-struct World {
-    explicit World(const project::ProgramOptions& options = {}, const QLocale& locale = kUs)
-        : w(options), blinker(w.form), display(w, blinker, ui, charts, locale) {}
-
-    void open(const QString& caseName) {
-        const project::ReadResult read =
-            project::ReadProjectFile(casePath(caseName), project::ReadMode::Load, w.project, ui);
-        QVERIFY2(read.ok, qPrintable(read.message));
-        project::AdoptLoadedProject(w, nullptr, project::OpenedSystemPage::FirstSystem);
-        display.RefreshResults();
-    }
-
-    ReportDocument prepare(const ReportChoices& choices,
-                           const report::PrepareProgress& progress = {}) {
-        std::optional<ReportDocument> document =
-            report::PrepareReport(w, display, choices, QDate(2024, 5, 17), progress);
-        if (!document)
-            qFatal("the report was cancelled");
-        return *document;
-    }
-
-    ReportPage summary() {
-        const ReportDocument document = prepare(kSummaryOnly);
-        return document.pages.value(0);
-    }
-
-    QString text(const QString& field) const { return w.form.text(field); }
-
-    project::Workspace w;
-    project::OverloadBlinker blinker;
-    tests::ScriptedUserInterface ui;
-    results::ChartSet charts;
-    results::ResultsDisplay display;
-};
 
 // The pages of the systems, in report order.
 QList<ReportPage> systemDataPages(const ReportDocument& document) {

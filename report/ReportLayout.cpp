@@ -759,6 +759,64 @@ double ReportMarginPoints() {
     return 15.0 * kPointsPerMillimetre;
 }
 
+namespace {
+
+// One paragraph broken into lines no wider than `width`. Unless `exact`, a line's width
+// is taken as the sum of its words' and blanks' widths, which leaves out only the
+// kerning across the blanks; the caller checks the lines.
+QStringList WrapParagraph(const QString& paragraph, const QFontMetricsF& metrics, double width,
+                          bool exact) {
+    QStringList lines;
+    const double space = metrics.horizontalAdvance(QLatin1Char(' '));
+    QString current;
+    double currentWidth = 0.0;
+    const QStringList words = paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        const double wordWidth = metrics.horizontalAdvance(word);
+        if (current.isEmpty() && wordWidth <= width) {
+            current = word;
+            currentWidth = wordWidth;
+            continue;
+        }
+        if (!current.isEmpty()) {
+            const QString candidate = current + QLatin1Char(' ') + word;
+            const double candidateWidth =
+                exact ? metrics.horizontalAdvance(candidate) : currentWidth + space + wordWidth;
+            if (candidateWidth <= width) {
+                current = candidate;
+                currentWidth = candidateWidth;
+                continue;
+            }
+            if (wordWidth <= width) {
+                lines.append(current);
+                current = word;
+                currentWidth = wordWidth;
+                continue;
+            }
+        }
+        // A word wider than a line fills the line it starts on and goes on in the next,
+        // broken where it reaches the edge.
+        QString line = current.isEmpty() ? QString() : current + QLatin1Char(' ');
+        for (qsizetype i = 0; i < word.size();) {
+            const qsizetype length = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+            const QString piece = word.mid(i, length);
+            i += length;
+            if (line.isEmpty() || metrics.horizontalAdvance(line + piece) <= width) {
+                line += piece;
+                continue;
+            }
+            lines.append(line.trimmed());
+            line = piece;
+        }
+        current = line;
+        currentWidth = metrics.horizontalAdvance(current);
+    }
+    lines.append(current);
+    return lines;
+}
+
+}  // namespace
+
 QStringList WrapText(const QString& text, const QFontMetricsF& metrics, double width,
                      int maxLines) {
     QStringList lines;
@@ -770,40 +828,20 @@ QStringList WrapText(const QString& text, const QFontMetricsF& metrics, double w
     while (!paragraphs.isEmpty() && paragraphs.last().trimmed().isEmpty())
         paragraphs.removeLast();
     for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        const auto add = [&](const QString& line) {
-            lines.append(line);
-            paragraphOf.append(p);
-        };
-        QString current;
-        const QStringList words = paragraphs[p].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString& word : words) {
-            const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (metrics.horizontalAdvance(candidate) <= width) {
-                current = candidate;
-                continue;
-            }
-            if (metrics.horizontalAdvance(word) <= width) {
-                add(current);
-                current = word;
-                continue;
-            }
-            // A word wider than a line fills the line it starts on and goes on in the next,
-            // broken where it reaches the edge.
-            QString line = current.isEmpty() ? QString() : current + QLatin1Char(' ');
-            for (qsizetype i = 0; i < word.size();) {
-                const qsizetype length = word[i].isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
-                const QString piece = word.mid(i, length);
-                i += length;
-                if (line.isEmpty() || metrics.horizontalAdvance(line + piece) <= width) {
-                    line += piece;
-                    continue;
-                }
-                add(line.trimmed());
-                line = piece;
-            }
-            current = line;
+        QStringList wrapped;
+        if (metrics.horizontalAdvance(paragraphs[p]) <= width) {
+            wrapped.append(paragraphs[p]);
+        } else {
+            // Measuring each word once is much faster than measuring each line as it
+            // grows; should kerning push a line over the edge, it is done again exactly.
+            wrapped = WrapParagraph(paragraphs[p], metrics, width, false);
+            if (std::any_of(wrapped.cbegin(), wrapped.cend(), [&](const QString& line) {
+                    return metrics.horizontalAdvance(line) > width;
+                }))
+                wrapped = WrapParagraph(paragraphs[p], metrics, width, true);
         }
-        add(current);
+        lines.append(wrapped);
+        paragraphOf.append(QList<qsizetype>(wrapped.size(), p));
     }
     if (lines.size() > maxLines) {
         // The last line kept ends in an ellipsis: filled up with the rest of its paragraph,

@@ -257,6 +257,7 @@ class ReportPainterTest : public QObject {
     void paintingIsTheSameAtAnyResolution();
     void pdfPagesTextsAndFonts();
     void pdfTextKeepsItsPointSize();
+    void widerDeviceMarginsAreKept();
     void progressAfterEachPage();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
@@ -620,24 +621,29 @@ void ReportPainterTest::emptyChartSlotStaysBlank() {
 }
 
 void ReportPainterTest::paintingIsTheSameAtAnyResolution() {
-    // Laid out in points, a page covers the same part of the paper at 75 and at 150 dpi,
-    // texts and charts included, and paints the whole sheet.
+    // Laid out in points, a page looks the same at 75 and at 150 dpi, texts and charts
+    // included, and covers the whole sheet.
     const ReportDocument document = Document(1);
     for (const int index : {0, 1, 2}) {
         const QImage low = PaintToImage(document, index, 75.0);
         const QImage high = PaintToImage(document, index, 150.0);
         QCOMPARE(low.pixel(0, 0), qRgb(255, 255, 255));  // the red background is painted over
-        const QRectF a = InkInches(low, 75.0);
-        const QRectF b = InkInches(high, 150.0);
-        const double pixel = 1.0 / 75.0;
-        QVERIFY2(qAbs(a.left() - b.left()) < 2 * pixel && qAbs(a.top() - b.top()) < 2 * pixel &&
-                     qAbs(a.right() - b.right()) < 2 * pixel &&
-                     qAbs(a.bottom() - b.bottom()) < 2 * pixel,
-                 qPrintable(QStringLiteral("page %1").arg(index + 1)));
+        const QImage reduced =
+            high.scaled(low.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0.0;
+        for (int y = 0; y < low.height(); ++y)
+            for (int x = 0; x < low.width(); ++x)
+                difference += qAbs(qGray(low.pixel(x, y)) - qGray(reduced.pixel(x, y)));
+        difference /= 255.0 * low.width() * low.height();
+        QVERIFY2(
+            difference < 0.03,
+            qPrintable(QStringLiteral("page %1 differs by %2").arg(index + 1).arg(difference)));
         // The ink stays inside the 15 mm margins.
+        const QRectF ink = InkInches(high, 150.0);
         const double margin = 15.0 / 25.4;
-        QVERIFY(b.left() >= margin - pixel && b.top() >= margin - pixel);
-        QVERIFY(b.right() <= 8.5 - margin + pixel && b.bottom() <= 11.0 - margin + pixel);
+        const double pixel = 1.0 / 150.0;
+        QVERIFY(ink.left() >= margin - pixel && ink.top() >= margin - pixel);
+        QVERIFY(ink.right() <= 8.5 - margin + pixel && ink.bottom() <= 11.0 - margin + pixel);
     }
 }
 
@@ -698,6 +704,37 @@ void ReportPainterTest::pdfTextKeepsItsPointSize() {
     QVERIFY2(match.hasMatch(), qPrintable(boxes.left(400)));
     const double height = match.captured(2).toDouble() - match.captured(1).toDouble();
     QVERIFY2(height > 12.0 && height < 18.0, qPrintable(QString::number(height)));
+}
+
+void ReportPainterTest::widerDeviceMarginsAreKept() {
+    // A printer set to 30 mm margins on A4: every word stays 30 mm from each edge.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        QVERIFY(
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(30, 30, 30, 30), QPageLayout::Millimeter)));
+        QVERIFY(PaintReport(writer, Document(1)));
+    }
+    QCOMPARE(PdfPages(pdf), 5);
+    const QString boxes =
+        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QVERIFY(boxes.contains(QStringLiteral("<page width=\"595.")));  // A4, in whole points
+    static const QRegularExpression word(QStringLiteral(
+        "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""));
+    const double margin = 30.0 * 72.0 / 25.4 - 0.5;
+    int words = 0;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(boxes); it.hasNext(); ++words) {
+        const QRegularExpressionMatch match = it.next();
+        QVERIFY2(match.captured(1).toDouble() >= margin && match.captured(2).toDouble() >= margin &&
+                     match.captured(3).toDouble() <= 595.0 - margin &&
+                     match.captured(4).toDouble() <= 842.0 - margin,
+                 qPrintable(match.captured(0)));
+    }
+    QVERIFY(words > 500);
 }
 
 void ReportPainterTest::progressAfterEachPage() {

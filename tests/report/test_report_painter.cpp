@@ -16,6 +16,7 @@
 #include "report/ReportDocument.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPainter.h"
+#include "report/SupplyDiagram.h"
 #include "tests/report/ReportFixture.h"
 
 using namespace quorvane::report;
@@ -254,6 +255,9 @@ class ReportPainterTest : public QObject {
     void logoKeepsItsProportions_data();
     void logoKeepsItsProportions();
     void emptyChartSlotStaysBlank();
+    void frameFollowsTheDocument();
+    void supplyDiagramStaysInsideItsArea_data();
+    void supplyDiagramStaysInsideItsArea();
     void paintingIsTheSameAtAnyResolution();
     void pdfPagesTextsAndFonts();
     void pdfTextKeepsItsPointSize();
@@ -483,6 +487,8 @@ void ReportPainterTest::hiddenObjectsAreLeftOut_data() {
                                      << QStringList{"2,500", "1,500"} << QStringList{"4,160"};
     QTest::newRow("TDD limit") << QStringList{"DISTORTIONLIMITS"} << QStringList{"8.0% TDD"}
                                << QStringList{"Harmonic summary"};
+    QTest::newRow("total load") << QStringList{"SUMMARY_TOTAL_POWER"} << QStringList{"1,250 HP"}
+                                << QStringList{"PCC2", "Load"};
 }
 
 void ReportPainterTest::hiddenObjectsAreLeftOut() {
@@ -618,6 +624,52 @@ void ReportPainterTest::emptyChartSlotStaysBlank() {
                     ReportItem::Kind::Chart)
                 .isEmpty());
     Q_UNUSED(second);
+}
+
+void ReportPainterTest::frameFollowsTheDocument() {
+    ReportDocument document = Document(1);
+    const auto frames = [&] {
+        QList<int> counts;
+        for (const ReportPageLayout& layout : LayOut(document, QPageSize::Letter))
+            counts.append(static_cast<int>(
+                ItemsOf(layout, ReportItem::Kind::Frame, QStringLiteral("FRAME1")).size()));
+        return counts;
+    };
+    QCOMPARE(frames(), (QList<int>{1, 0, 0, 0, 0}));
+    document.frameVisible = false;
+    QCOMPARE(frames(), (QList<int>{0, 0, 0, 0, 0}));
+}
+
+void ReportPainterTest::supplyDiagramStaysInsideItsArea_data() {
+    QTest::addColumn<QRectF>("area");
+    QTest::newRow("its own size") << QRectF(QPointF(20, 20), SupplyDiagramSize());
+    QTest::newRow("large") << QRectF(20, 20, 700, 500);
+    QTest::newRow("wide and low") << QRectF(20, 20, 600, 60);
+    QTest::newRow("tiny") << QRectF(20, 20, 9, 12);
+    QTest::newRow("fractional placement") << QRectF(20.5, 20.25, 133.3, 181.1);
+    QTest::newRow("empty") << QRectF(20, 20, 0, 0);
+}
+
+void ReportPainterTest::supplyDiagramStaysInsideItsArea() {
+    QFETCH(QRectF, area);
+    QImage image(760, 560, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    PaintSupplyDiagram(painter, area, QStringLiteral("1,234,567,890 HP and a long tail of text"));
+    painter.end();
+    const QRect inside = area.isValid() ? area.toAlignedRect() : QRect();
+    QImage outside = image;
+    QPainter(&outside).fillRect(inside.adjusted(-1, -1, 1, 1), Qt::blue);
+    QImage untouched(image.size(), image.format());
+    untouched.fill(Qt::blue);
+    QVERIFY(outside == untouched);
+    if (area.height() >= 100.0) {
+        int dark = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+    }
 }
 
 void ReportPainterTest::paintingIsTheSameAtAnyResolution() {

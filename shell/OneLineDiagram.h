@@ -1,41 +1,15 @@
-// One-line diagrams of the converter types offered on the wizard's system page: the
-// supply bus, input reactor, transformer, rectifier bridges, DC link, inverter and motor
-// of each type, drawn as vectors so the same drawing serves the window and the report.
+// The wizard's view of a converter type's one-line diagram; the drawing itself is the
+// report's, so the window and the printed pages share it.
 #pragma once
 
 #include <QSize>
 #include <QWidget>
 
-class QPainter;
+#include "report/OneLineDiagram.h"
+
 class QPaintEvent;
-class QRectF;
 
 namespace quorvane::shell {
-
-// The pictures a converter type can show; several type ids share one picture.
-enum class DiagramGroup {
-    None,  // no picture (an id that is not a converter type)
-    LinearLoad,
-    SixPulse,
-    SixPulseLineReactor,
-    SixPulseDcReactor,
-    SixPulseBothReactors,
-    PassiveFilter,
-    ActiveFilter,
-    TwelvePulseIsolation,
-    TwelvePulseAuto,
-    EighteenPulse,
-    TwentyFourPulse,
-};
-
-// The picture of converter type id `applicationType` (0 … 13); DiagramGroup::None for
-// any other id.
-DiagramGroup DiagramGroupOf(int applicationType);
-
-// Fills `area` white and draws the picture of `group` in dark lines, scaled to fit
-// `area` with its proportions kept (line widths and texts scale with it) and centred.
-// DiagramGroup::None and an empty area leave just the white (or nothing, when empty).
-void PaintOneLineDiagram(QPainter& painter, const QRectF& area, DiagramGroup group);
 
 // Shows the picture of one group, scaled to the widget.
 class OneLineDiagramView : public QWidget {
@@ -44,8 +18,8 @@ class OneLineDiagramView : public QWidget {
   public:
     explicit OneLineDiagramView(QWidget* parent = nullptr);
 
-    DiagramGroup group() const { return m_group; }
-    void setGroup(DiagramGroup group);
+    report::DiagramGroup group() const { return m_group; }
+    void setGroup(report::DiagramGroup group);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,7 +28,7 @@ class OneLineDiagramView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    DiagramGroup m_group = DiagramGroup::None;
+    report::DiagramGroup m_group = report::DiagramGroup::None;
 };
 
 }  // namespace quorvane::shell

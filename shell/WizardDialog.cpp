@@ -118,7 +118,7 @@ void WizardDialog::connectSignals() {
         connect(&m_workspace.form, &project::FormModel::changed, diagram,
                 [this, diagram](const QString& name) {
                     if (name == QLatin1String("OneLineDiagram"))
-                        diagram->setGroup(DiagramGroupOf(m_workspace.form.selection(name)));
+                        diagram->setGroup(report::DiagramGroupOf(m_workspace.form.selection(name)));
                 });
     }
 

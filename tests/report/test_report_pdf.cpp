@@ -72,7 +72,8 @@ void ReportPdfTest::pageCount_data() {
     QTest::newRow("full, 1 system") << "worked_example" << "F11111111" << 1 + 3;
     QTest::newRow("full, 5 systems") << "kw_mixed_drives" << "F11111111" << 1 + 3 * 5;
     // One chart: one chart page a system.
-    QTest::newRow("only G5") << "kw_mixed_drives" << "F11000010" << 1 + 2 * 5;
+    QTest::newRow("only G5") << "kw_mixed_drives" << "F11000010" << 2 * 5;
+    QTest::newRow("G1, G2 and G5") << "kw_mixed_drives" << "F11110010" << 1 + 2 * 5;
     QTest::newRow("data pages only") << "kw_mixed_drives" << "F10000000" << 5;
 }
 
@@ -139,8 +140,11 @@ void ReportPdfTest::systemPagesShowTheirSystem() {
         systems.slot(n) = systems.slot(1);
         systems.slot(n).SystemName = "Drive " + std::to_string(n);
     }
+    // The worked example counts in kW; this system in HP, two motors of 600 HP.
+    world.w.options.UseKilowatts = false;
     systems.slot(2).Quantity = 2;
     systems.slot(2).MotorHp = 600.0f;
+    systems.slot(2).MotorKw = 600.0f * 0.746f;
     // The only linear load heads the tree.
     systems.slot(12).ApplicationType = 0;
     systems.slot(12).SystemName = "";
@@ -160,6 +164,14 @@ void ReportPdfTest::systemPagesShowTheirSystem() {
     }
     QVERIFY(simplified(pdfText(path, 1)).contains(QStringLiteral("Load System: 012")));
     QVERIFY(pdfText(path).contains(QStringLiteral("1,200HP")));
+
+    // In kW, one motor of 7.5 kW.
+    world.w.options.UseKilowatts = true;
+    systems.slot(2).Quantity = 1;
+    systems.slot(2).MotorKw = 7.5f;
+    world.display.RefreshResults();
+    QVERIFY(pdfText(write(world, choicesOf(QStringLiteral("F10000000"))))
+                .contains(QStringLiteral("7.5 kW")));
 }
 
 void ReportPdfTest::totalSystemCharts_data() {

@@ -11,9 +11,10 @@
 
 #include "shell/OneLineDiagram.h"
 
-using namespace quorvane::shell;
+using namespace quorvane::report;
+using quorvane::shell::OneLineDiagramView;
 
-Q_DECLARE_METATYPE(quorvane::shell::DiagramGroup)
+Q_DECLARE_METATYPE(quorvane::report::DiagramGroup)
 
 namespace {
 

@@ -422,10 +422,10 @@ void WizardTest::typeAndDiagramFollowTheHighlight() {
                           w.tree()->visualItemRect(item).center());
         QCOMPARE(w.selected(), QString::fromLatin1(name));
         QCOMPARE(types->currentData().toInt(), type);
-        QCOMPARE(diagram->group(), shell::DiagramGroupOf(type));
+        QCOMPARE(diagram->group(), report::DiagramGroupOf(type));
     }
     w.click(QStringLiteral("AddSystem"));
-    QCOMPARE(diagram->group(), shell::DiagramGroupOf(types->currentData().toInt()));
+    QCOMPARE(diagram->group(), report::DiagramGroupOf(types->currentData().toInt()));
 }
 
 void WizardTest::maximumNumberOfSystems() {

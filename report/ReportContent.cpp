@@ -481,6 +481,7 @@ std::optional<ReportDocument> PrepareReport(project::Workspace& workspace,
                                             const PrepareProgress& progress) {
     ReportDocument document;
     document.date = date;
+    document.projectName = workspace.form.text(QStringLiteral("ProjectName"));
     if (choices.summaryOnly) {
         document.pages.append(summaryPage(workspace, display, document.logo));
         return document;

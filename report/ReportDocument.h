@@ -82,6 +82,7 @@ struct ReportPage {
 struct ReportDocument {
     QList<ReportPage> pages;   // the pages to print, in order; hidden pages are left out
     QDate date;                // the date in the title line
+    QString projectName;       // the project's name, the PDF file's title
     QImage logo;               // the company logo; null when none or unreadable
     bool frameVisible = true;  // FRAME1 around the summary page
 };

@@ -168,14 +168,10 @@ void PaintItems(QPainter& painter, const ReportPageLayout& layout, const ReportD
     }
 }
 
-// The report's title in the PDF file: its project's name, when a page shows it.
+// The report's title in the PDF file: its project's name.
 QString DocumentTitle(const ReportDocument& document) {
-    for (const ReportPage& page : document.pages) {
-        const QString name = page.text(QStringLiteral("PROJECT_NAME_FIELD")).trimmed();
-        if (!name.isEmpty() && page.isVisible(QStringLiteral("PROJECT_NAME_FIELD")))
-            return name;
-    }
-    return QStringLiteral("Quorvane Report");
+    const QString name = document.projectName.trimmed();
+    return name.isEmpty() ? QStringLiteral("Quorvane Report") : name;
 }
 
 }  // namespace

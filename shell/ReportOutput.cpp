@@ -146,7 +146,11 @@ void ReportOutput::PrintReport() {
                 return progress.progress(report::ReportProgress::Stage::Writing, done, total);
             });
         progress.finish();
-        if (!printed && !progress.cancelled())
+        if (printed)
+            return;
+        // Nothing half-painted goes to the printer.
+        printer.abort();
+        if (!progress.cancelled())
             showError(kPrintError);
     } catch (const std::exception&) {
         showError(kPrintError);

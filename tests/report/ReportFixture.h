@@ -163,6 +163,7 @@ inline QImage Logo(QSize size = {400, 160}) {
 inline ReportDocument Document(int systems, bool summary = true) {
     ReportDocument document;
     document.date = QDate(2024, 3, 14);
+    document.projectName = QStringLiteral("North Pump Station Upgrade");
     document.logo = Logo();
     if (summary)
         document.pages.append(SummaryPage());

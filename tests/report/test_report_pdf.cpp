@@ -57,6 +57,7 @@ class ReportPdfTest : public QObject {
     void totalSystemCharts_data();
     void totalSystemCharts();
     void fontsEmbedded();
+    void documentInformation();
     void logo_data();
     void logo();
 };
@@ -66,15 +67,22 @@ void ReportPdfTest::pageCount_data() {
     QTest::addColumn<QString>("choices");
     QTest::addColumn<int>("pages");
 
-    QTest::newRow("summary") << "worked_example" << "S11111111" << 1;
-    QTest::newRow("summary, 5 systems") << "kw_mixed_drives" << "S11111111" << 1;
+    QTest::newRow("summary") << "worked_example"
+                             << "S11111111" << 1;
+    QTest::newRow("summary, 5 systems") << "kw_mixed_drives"
+                                        << "S11111111" << 1;
     // The total-system chart page, then a data page and two chart pages a system.
-    QTest::newRow("full, 1 system") << "worked_example" << "F11111111" << 1 + 3;
-    QTest::newRow("full, 5 systems") << "kw_mixed_drives" << "F11111111" << 1 + 3 * 5;
+    QTest::newRow("full, 1 system") << "worked_example"
+                                    << "F11111111" << 1 + 3;
+    QTest::newRow("full, 5 systems") << "kw_mixed_drives"
+                                     << "F11111111" << 1 + 3 * 5;
     // One chart: one chart page a system.
-    QTest::newRow("only G5") << "kw_mixed_drives" << "F11000010" << 2 * 5;
-    QTest::newRow("G1, G2 and G5") << "kw_mixed_drives" << "F11110010" << 1 + 2 * 5;
-    QTest::newRow("data pages only") << "kw_mixed_drives" << "F10000000" << 5;
+    QTest::newRow("only G5") << "kw_mixed_drives"
+                             << "F11000010" << 2 * 5;
+    QTest::newRow("G1, G2 and G5") << "kw_mixed_drives"
+                                   << "F11110010" << 1 + 2 * 5;
+    QTest::newRow("data pages only") << "kw_mixed_drives"
+                                     << "F10000000" << 5;
 }
 
 void ReportPdfTest::pageCount() {
@@ -215,6 +223,18 @@ void ReportPdfTest::fontsEmbedded() {
     }
 }
 
+// The file names its project and its maker; the author is left out.
+void ReportPdfTest::documentInformation() {
+    World world;
+    world.open(QStringLiteral("kw_mixed_drives"));
+    const QString info = tests::runPoppler(QStringLiteral("pdfinfo"), {write(world, kEverything)});
+    QVERIFY2(info.contains(QStringLiteral("Title:           ") +
+                           world.text(QStringLiteral("ProjectName")) + u'\n'),
+             qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Creator:         Quorvane\n")), qPrintable(info));
+    QVERIFY2(!info.contains(QStringLiteral("Author:")), qPrintable(info));
+}
+
 void ReportPdfTest::logo_data() {
     QTest::addColumn<bool>("fileExists");
     QTest::newRow("a picture") << true;
@@ -235,8 +255,8 @@ void ReportPdfTest::logo() {
     World world(options);
     world.open(QStringLiteral("worked_example"));
     const QStringList images =
-        tests::runPoppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"),
-                                                         write(world, kSummaryOnly)})
+        tests::runPoppler(QStringLiteral("pdfimages"),
+                          {QStringLiteral("-list"), write(world, kSummaryOnly)})
             .split(u'\n', Qt::SkipEmptyParts);
     // Two heading lines, then one line a picture.
     QCOMPARE(images.size() - 2, fileExists ? 1 : 0);

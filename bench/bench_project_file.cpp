@@ -10,6 +10,7 @@
 #include "project/Messages.h"
 #include "project/ProjectFile.h"
 #include "project/Workspace.h"
+#include "tests/common/LargeProject.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -17,18 +18,8 @@ using namespace quorvane;
 namespace {
 
 std::vector<int> fillProject(project::Workspace& w) {
-    engine::SystemTable& table = w.systems;
-    for (int i = 1; i <= table.capacity(); ++i) {
-        engine::SystemRecord& record = table.slot(i);
-        record.SystemName = "System " + std::to_string(i);
-        record.ApplicationType = i % engine::kApplicationTypeCount;
-        record.MotorHp = 5.0f + static_cast<float>(i % 40);
-        record.MotorKw = record.MotorHp * 0.746f;
-        record.MotorEfficiency = 0.93f;
-        record.Quantity = static_cast<std::uint16_t>(1 + i % 3);
-    }
-    table.setCount(table.capacity());
-    std::vector<int> order(static_cast<std::size_t>(table.capacity()));
+    tests::FillLargeProject(w, w.systems.capacity());
+    std::vector<int> order(static_cast<std::size_t>(w.systems.capacity()));
     std::iota(order.begin(), order.end(), 1);
     return order;
 }

@@ -27,26 +27,12 @@
 #include "results/ResultsDisplay.h"
 #include "shell/HarmonicChartView.h"
 #include "shell/WizardDialog.h"
+#include "tests/common/LargeProject.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 
 namespace {
-
-void fillProject(project::Workspace& w, int systems) {
-    engine::SystemTable& table = w.systems;
-    for (int i = 1; i <= systems; ++i) {
-        engine::SystemRecord& record = table.slot(i);
-        record.SystemName = "System " + std::to_string(i);
-        record.ApplicationType = i % engine::kApplicationTypeCount;
-        record.MotorHp = 5.0f + static_cast<float>(i % 40);
-        record.MotorKw = record.MotorHp * 0.746f;
-        record.MotorEfficiency = 0.93f;
-        record.Quantity = static_cast<std::uint16_t>(1 + i % 3);
-    }
-    table.setCount(systems);
-    w.project.ProjectType = 1;
-}
 
 // The real wizard window with a project of state.range(0) systems, open on step 4.
 class Window {
@@ -55,7 +41,7 @@ class Window {
         : m_store(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
           m_settings(m_store) {
         workspace.options.ShowIntroScreen = false;
-        fillProject(workspace, static_cast<int>(state.range(0)));
+        tests::FillLargeProject(workspace, static_cast<int>(state.range(0)));
         wizard = std::make_unique<shell::WizardDialog>(workspace, m_settings, m_silent,
                                                        shell::WizardServices{});
         wizard->resize(1200, 800);

@@ -23,27 +23,12 @@
 #include "results/ResultsDisplay.h"
 #include "shell/WizardDialog.h"
 #include "tests/common/EngineInputs.h"
+#include "tests/common/LargeProject.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
 
 namespace {
-
-void fillProject(project::Workspace& w, int systems) {
-    engine::SystemTable& table = w.systems;
-    for (int i = 1; i <= systems; ++i) {
-        engine::SystemRecord& record = table.slot(i);
-        record.SystemName = "System " + std::to_string(i);
-        record.ApplicationType = i % engine::kApplicationTypeCount;
-        record.MotorHp = 5.0f + static_cast<float>(i % 40);
-        record.MotorKw = record.MotorHp * 0.746f;
-        record.MotorEfficiency = 0.93f;
-        record.Quantity = static_cast<std::uint16_t>(1 + i % 3);
-    }
-    table.setCount(systems);
-    w.project.ProjectType = 1;
-    w.project.SystemsLoaded();
-}
 
 // The worked example's supply with a user transformer large enough for all the systems,
 // as the wizard's fields hold it.
@@ -71,18 +56,27 @@ void checkDocument(benchmark::State& state, const std::optional<report::ReportDo
         state.SkipWithError("the first system was not calculated");
 }
 
-void PrepareFullReport(benchmark::State& state) {
+// The project of state.range(0) systems without a window, as the command line has it:
+// read, refreshed and shown in the form only.
+struct Headless {
+    explicit Headless(const benchmark::State& state) {
+        tests::FillLargeProject(w, static_cast<int>(state.range(0)));
+        fillSupply(w);
+        display.RefreshResults();
+    }
+
     project::Workspace w;
-    fillProject(w, static_cast<int>(state.range(0)));
-    fillSupply(w);
-    project::OverloadBlinker blinker(w.form);
+    project::OverloadBlinker blinker{w.form};
     tests::ScriptedUserInterface silent;
     results::ChartSet charts;
-    results::ResultsDisplay display(w, blinker, silent, charts, QLocale::c());
-    display.RefreshResults();
+    results::ResultsDisplay display{w, blinker, silent, charts, QLocale::c()};
+};
+
+void PrepareFullReport(benchmark::State& state) {
+    Headless world(state);
     for (auto _ : state) {
         std::optional<report::ReportDocument> document =
-            report::PrepareReport(w, display, kEverything, kDate);
+            report::PrepareReport(world.w, world.display, kEverything, kDate);
         checkDocument(state, document);
         benchmark::DoNotOptimize(document);
     }
@@ -96,7 +90,7 @@ void PrepareFullReportInWizard(benchmark::State& state) {
     tests::ScriptedUserInterface silent;
     project::Workspace w;
     w.options.ShowIntroScreen = false;
-    fillProject(w, static_cast<int>(state.range(0)));
+    tests::FillLargeProject(w, static_cast<int>(state.range(0)));
     shell::WizardDialog wizard(w, settings, silent, shell::WizardServices{});
     wizard.resize(1200, 800);
     wizard.show();
@@ -115,21 +109,14 @@ void PrepareFullReportInWizard(benchmark::State& state) {
 
 // Prepares the report with `choices` and writes it as a PDF file, as an export does.
 void writeReport(benchmark::State& state, const report::ReportChoices& choices) {
-    project::Workspace w;
-    fillProject(w, static_cast<int>(state.range(0)));
-    fillSupply(w);
-    project::OverloadBlinker blinker(w.form);
-    tests::ScriptedUserInterface silent;
-    results::ChartSet charts;
-    results::ResultsDisplay display(w, blinker, silent, charts, QLocale::c());
-    display.RefreshResults();
+    Headless world(state);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     const QPageLayout layout = report::DefaultReportPageLayout(QLocale::c());
     qsizetype pages = 0;
     for (auto _ : state) {
         const std::optional<report::ReportDocument> document =
-            report::PrepareReport(w, display, choices, kDate);
+            report::PrepareReport(world.w, world.display, choices, kDate);
         if (!document ||
             report::WriteReportPdf(*document, path, layout) != report::ExportResult::Written) {
             state.SkipWithError("the report was not written");

@@ -13,6 +13,8 @@
 #include <numbers>
 #include <vector>
 
+#include "report/DiagramCanvas.h"
+
 namespace quorvane::report {
 
 DiagramGroup DiagramGroupOf(int applicationType) {
@@ -73,8 +75,6 @@ constexpr qreal kMotorRadius = 20.0;
 
 constexpr qreal kLineWidth = 2.0;
 constexpr qreal kDotRadius = 2.8;
-
-const QColor kInk(0x20, 0x20, 0x20);
 
 struct Layout {
     bool lineReactor = false;
@@ -158,7 +158,7 @@ class Drawer {
 
     void dot(qreal x, qreal y) {
         p.save();
-        p.setBrush(kInk);
+        p.setBrush(kDiagramInk);
         p.setPen(Qt::NoPen);
         p.drawEllipse(QPointF(x, y), kDotRadius, kDotRadius);
         p.restore();
@@ -428,25 +428,14 @@ void PaintOneLineDiagram(QPainter& painter, const QRectF& area, DiagramGroup gro
     if (!area.isValid() || !std::isfinite(area.width()) || !std::isfinite(area.height()))
         return;
 
-    painter.save();
-    painter.fillRect(area, Qt::white);
     if (group == DiagramGroup::None) {
-        painter.restore();
+        painter.fillRect(area, Qt::white);
         return;
     }
 
-    const qreal scale = std::min(area.width() / kCanvasWidth, area.height() / kCanvasHeight);
-    painter.setClipRect(area, Qt::IntersectClip);
-    painter.translate(area.center());
-    painter.scale(scale, scale);
-    painter.translate(-kCanvasWidth / 2.0, -kCanvasHeight / 2.0);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QPen pen(kInk, kLineWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
+    painter.save();
+    BeginDiagramCanvas(painter, area, QSizeF(kCanvasWidth, kCanvasHeight), kLineWidth, Qt::RoundCap,
+                       Qt::RoundJoin);
 
     Drawer d(painter);
     PaintBus(d);

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "report/DiagramCanvas.h"
+
 namespace quorvane::report {
 
 namespace {
@@ -34,8 +36,6 @@ constexpr qreal kArrowTipY = 236.0;
 constexpr qreal kBusHalfWidth = 30.0;
 constexpr qreal kLineWidth = 1.6;
 constexpr qreal kBusWidth = 4.0;
-
-const QColor kInk(0x20, 0x20, 0x20);
 
 QFont LabelFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -89,7 +89,7 @@ void Source(QPainter& painter) {
 
 void LoadArrow(QPainter& painter) {
     painter.save();
-    painter.setBrush(kInk);
+    painter.setBrush(kDiagramInk);
     QPainterPath arrow;
     arrow.moveTo(kLineX, kArrowTipY);
     arrow.lineTo(kLineX - 6.0, kArrowTipY - 11.0);
@@ -110,19 +110,8 @@ void PaintSupplyDiagram(QPainter& painter, const QRectF& area, const QString& to
         return;
 
     painter.save();
-    painter.fillRect(area, Qt::white);
-    const qreal scale = std::min(area.width() / kCanvasWidth, area.height() / kCanvasHeight);
-    painter.setClipRect(area, Qt::IntersectClip);
-    painter.translate(area.center());
-    painter.scale(scale, scale);
-    painter.translate(-kCanvasWidth / 2.0, -kCanvasHeight / 2.0);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QPen pen(kInk, kLineWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
+    BeginDiagramCanvas(painter, area, QSizeF(kCanvasWidth, kCanvasHeight), kLineWidth, Qt::FlatCap,
+                       Qt::MiterJoin);
 
     // The one line, from the source down to the load, broken by the windings.
     const qreal utilityTop = kUtilityTransformerY - kWindingOffset - kWindingRadius;

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTest>
 #include <optional>
+#include <string>
 
 #include "project/OverloadBlinker.h"
 #include "project/ProgramOptions.h"
@@ -89,5 +90,20 @@ struct World {
     results::ChartSet charts;
     results::ResultsDisplay display;
 };
+
+// Twelve systems, copies of the opened project's first one named "Drive 2" … "Drive 11",
+// except system 12: the only linear load and without a name, so it heads the tree.
+inline void UseTwelveSystems(World& world) {
+    engine::SystemTable& systems = world.w.systems;
+    for (int n = 2; n <= 12; ++n) {
+        systems.slot(n) = systems.slot(1);
+        systems.slot(n).SystemName = "Drive " + std::to_string(n);
+    }
+    systems.slot(12).ApplicationType = 0;
+    systems.slot(12).SystemName = "";
+    systems.setCount(12);
+    world.w.project.SystemsLoaded();
+    world.display.RefreshResults();
+}
 
 }  // namespace quorvane::tests

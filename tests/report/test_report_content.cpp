@@ -716,17 +716,7 @@ void ReportContentTest::optionalBlocks() {
 void ReportContentTest::systemTitledByNumber() {
     World world;
     world.open(QStringLiteral("worked_example"));
-    engine::SystemTable& systems = world.w.systems;
-    for (int n = 2; n <= 12; ++n) {
-        systems.slot(n) = systems.slot(1);
-        systems.slot(n).SystemName = "Drive " + std::to_string(n);
-    }
-    // The only linear load heads the tree.
-    systems.slot(12).ApplicationType = 0;
-    systems.slot(12).SystemName = "";
-    systems.setCount(12);
-    world.w.project.SystemsLoaded();
-    world.display.RefreshResults();
+    tests::UseTwelveSystems(world);
 
     const QList<ReportPage> pages = systemDataPages(world.prepare(kEverything));
     QCOMPARE(pages.size(), 12);

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "report/ReportLayout.h"
 #include "report/ReportPainter.h"
 #include "report/SupplyDiagram.h"
+#include "tests/common/Poppler.h"
 #include "tests/report/ReportFixture.h"
 
 using namespace quorvane::report;
@@ -26,37 +26,15 @@ namespace {
 
 constexpr double kTolerance = 0.01;  // points
 
-// The output of a poppler tool run on `arguments`; the test fails when the tool is
-// missing (poppler-utils is one of the project's dependencies).
-QString Poppler(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForStarted()) {
-        qWarning("%s could not be started: install poppler-utils (scripts/install-deps.sh)",
-                 qPrintable(tool));
-        return QStringLiteral("<%1 missing>").arg(tool);
-    }
-    process.waitForFinished(60000);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>")
-            .arg(tool, QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using quorvane::tests::pdfPageCount;
+using quorvane::tests::runPoppler;
 
-// pdftotext's text of `pdf`, its lines' runs of blanks squeezed to one.
+// pdftotext's text of `pdf` in its page layout, its lines' runs of blanks squeezed to one.
 QString PdfText(const QString& pdf) {
-    QString text =
-        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QString text = runPoppler(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     return text.replace(blanks, QStringLiteral(" "));
-}
-
-int PdfPages(const QString& pdf) {
-    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                          QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = pages.match(info);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 QString Write(const ReportDocument& document, const QString& path,
@@ -706,8 +684,8 @@ void ReportPainterTest::pdfPagesTextsAndFonts() {
     const ReportDocument document = Document(2);
     QCOMPARE(Write(document, pdf), QString());
 
-    QCOMPARE(PdfPages(pdf), 8);
-    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
+    QCOMPARE(pdfPageCount(pdf), 8);
+    const QString info = runPoppler(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Quorvane\\n"))),
              qPrintable(info));
     QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+North Pump Station"))));
@@ -729,7 +707,7 @@ void ReportPainterTest::pdfPagesTextsAndFonts() {
         QVERIFY2(text.contains(expected), qPrintable(expected));
 
     // Every font is embedded (the "emb" column).
-    const QStringList fonts = Poppler(QStringLiteral("pdffonts"), {pdf})
+    const QStringList fonts = runPoppler(QStringLiteral("pdffonts"), {pdf})
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                   .mid(2);
     QVERIFY(!fonts.isEmpty());
@@ -748,8 +726,8 @@ void ReportPainterTest::pdfTextKeepsItsPointSize() {
     ReportDocument document = Document(0);
     document.pages.resize(1);
     QCOMPARE(Write(document, pdf), QString());
-    const QString boxes =
-        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString boxes = runPoppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">Quorvane<"));
     const QRegularExpressionMatch match = word.match(boxes);
@@ -771,9 +749,9 @@ void ReportPainterTest::widerDeviceMarginsAreKept() {
                                              QMarginsF(30, 30, 30, 30), QPageLayout::Millimeter)));
         QVERIFY(PaintReport(writer, Document(1)));
     }
-    QCOMPARE(PdfPages(pdf), 5);
-    const QString boxes =
-        Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QCOMPARE(pdfPageCount(pdf), 5);
+    const QString boxes = runPoppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     QVERIFY(boxes.contains(QStringLiteral("<page width=\"595.")));  // A4, in whole points
     static const QRegularExpression word(QStringLiteral(
         "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""));
@@ -801,7 +779,7 @@ void ReportPainterTest::progressAfterEachPage() {
                        });
     QCOMPARE(result, ExportResult::Written);
     QCOMPARE(calls, (QList<QPair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
-    QCOMPARE(PdfPages(folder.filePath(QStringLiteral("r.pdf"))), 5);
+    QCOMPARE(pdfPageCount(folder.filePath(QStringLiteral("r.pdf"))), 5);
 }
 
 void ReportPainterTest::failedWriteLeavesNoFile_data() {
@@ -857,7 +835,7 @@ void ReportPainterTest::cancelKeepsThePreviousFile() {
 
     // Written in full, the new report replaces it.
     QCOMPARE(Write(Document(2), path), QString());
-    QCOMPARE(PdfPages(path), 8);
+    QCOMPARE(pdfPageCount(path), 8);
 }
 
 QTEST_MAIN(ReportPainterTest)

@@ -143,21 +143,13 @@ void ReportPdfTest::summaryShowsTheEstimate() {
 void ReportPdfTest::systemPagesShowTheirSystem() {
     World world;
     world.open(QStringLiteral("worked_example"));
-    engine::SystemTable& systems = world.w.systems;
-    for (int n = 2; n <= 12; ++n) {
-        systems.slot(n) = systems.slot(1);
-        systems.slot(n).SystemName = "Drive " + std::to_string(n);
-    }
+    tests::UseTwelveSystems(world);
     // The worked example counts in kW; this system in HP, two motors of 600 HP.
+    engine::SystemTable& systems = world.w.systems;
     world.w.options.UseKilowatts = false;
     systems.slot(2).Quantity = 2;
     systems.slot(2).MotorHp = 600.0f;
     systems.slot(2).MotorKw = 600.0f * 0.746f;
-    // The only linear load heads the tree.
-    systems.slot(12).ApplicationType = 0;
-    systems.slot(12).SystemName = "";
-    systems.setCount(12);
-    world.w.project.SystemsLoaded();
     world.display.RefreshResults();
 
     const report::ReportDocument document = world.prepare(choicesOf(QStringLiteral("F10000000")));

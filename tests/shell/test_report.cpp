@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -28,6 +29,7 @@
 #include "shell/DesktopProgram.h"
 #include "shell/ProgramSetupDialog.h"
 #include "shell/WizardDialog.h"
+#include "tests/common/Poppler.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -141,6 +143,7 @@ class ShellReportTest : public QObject {
     void previewAtActualSize();
     void printDialogCancelled_data();
     void printDialogCancelled();
+    void printToPdfPrinter();
     void exportProposesProjectName();
     void programSetupFromTheWizard_data();
     void programSetupFromTheWizard();
@@ -231,7 +234,9 @@ void ShellReportTest::previewAtActualSize() {
 
     QCOMPARE(w.dialogs.seen, QStringList{"QPrintPreviewDialog"});
     QCOMPARE(zoom, 1.0);
-    QVERIFY(pages >= 1);
+    // The full report with every section, the stored choices' defaults: the total-system
+    // charts, then the system's data page and two chart pages.
+    QCOMPARE(pages, 1 + 3);
     const QPageLayout expected = report::DefaultReportPageLayout(QLocale::system());
     QVERIFY(layout.pageSize().isEquivalentTo(expected.pageSize()));
     QCOMPARE(layout.orientation(), expected.orientation());
@@ -263,6 +268,30 @@ void ShellReportTest::printDialogCancelled() {
     QCOMPARE(stepWhilePrinting, kReportStep);
     QCOMPARE(w.ui.messageTexts(), QStringList{});
     QVERIFY(w.find(QStringLiteral("lblPrintWait"))->isHidden());
+}
+
+// Printed on a printer that writes PDF, the report has its pages; "Print Project" on step 3
+// prints the same.
+void ShellReportTest::printToPdfPrinter() {
+    World w;
+    QVERIFY(w.open("kw_mixed_drives"));
+    w.toStep(2);
+    const QString pdf = w.dir.filePath(QStringLiteral("printed.pdf"));
+    w.dialogs.answer = [&](QDialog* dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(dialog);
+        QVERIFY(print);
+        // What the user types into the dialog's file field (its only printer here).
+        auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+        QVERIFY(file);
+        file->setText(pdf);
+        print->accept();
+    };
+
+    w.click(QStringLiteral("PrintProject"));
+
+    QCOMPARE(w.ui.messageTexts().join(u'|'), QString());
+    QCOMPARE(tests::pdfPageCount(pdf), 1 + 3 * 5);
+    QVERIFY(tests::pdfText(pdf, 2).contains(QStringLiteral("Conveyor motors")));
 }
 
 // The export asks for the file under the project file's name, in its folder.

@@ -219,12 +219,7 @@ bool ProjectSession::SaveProjectAs() {
     bool saved = false;
     if (!chosen.isEmpty()) {
         const QString path = withProjectExtension(chosen);
-        const bool overwrite =
-            !QFileInfo::exists(path) ||
-            m_ui.showMessage(MessageKind::Warning,
-                             path + QStringLiteral(" already exists!") + QLatin1Char('\n') +
-                                 QStringLiteral("Overwrite file?"),
-                             MessageButtons::YesNo) == MessageAnswer::Yes;
+        const bool overwrite = ConfirmOverwrite(m_ui, path);
         // A failed write has been reported by the writer and leaves the project as it was.
         saved = overwrite && writeTo(path);
         if (saved) {

@@ -2,6 +2,7 @@
 // with real dialogs; tests answer from a script.
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 
 #include "project/Messages.h"
@@ -22,5 +23,15 @@ class UserInterface : public MessageSink {
     virtual QString getSaveFileName(const QString& title, const QList<FileFilter>& filters,
                                     const QString& directory, const QString& proposedName) = 0;
 };
+
+// Whether a file may be written at `path`: yes when none is there, else the user's answer
+// to "<path> already exists! Overwrite file?".
+inline bool ConfirmOverwrite(MessageSink& messages, const QString& path) {
+    return !QFileInfo::exists(path) ||
+           messages.showMessage(MessageKind::Warning,
+                                path + QStringLiteral(" already exists!") + QLatin1Char('\n') +
+                                    QStringLiteral("Overwrite file?"),
+                                MessageButtons::YesNo) == MessageAnswer::Yes;
+}
 
 }  // namespace quorvane::project

@@ -77,13 +77,7 @@ QString chooseExportFile(const ReportSource& source, project::UserInterface& ui)
         return {};
     const QString path = withPdfSuffix(chosen);
     // The file dialog does not ask (see QtUserInterface): this is the one question.
-    if (QFileInfo::exists(path) &&
-        ui.showMessage(project::MessageKind::Warning,
-                       path + QStringLiteral(" already exists!") + QLatin1Char('\n') +
-                           QStringLiteral("Overwrite file?"),
-                       project::MessageButtons::YesNo) != project::MessageAnswer::Yes)
-        return {};
-    return path;
+    return project::ConfirmOverwrite(ui, path) ? path : QString();
 }
 
 // Prepares and writes the report; a failure in either shows its message.

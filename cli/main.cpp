@@ -202,7 +202,7 @@ int writeReport(project::Workspace& w, results::ResultsDisplay& display,
         *document, output, report::DefaultReportPageLayout(QLocale::system()), {}, &error);
     if (result == report::ExportResult::Written)
         return kExitOk;
-    printErr(QStringLiteral("cannot write %1: %2").arg(output, error));
+    printErr(error);  // it names the file and the reason
     return kExitRefused;
 }
 

@@ -2,9 +2,10 @@
 // the PDF file it writes without a display.
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "tests/common/Poppler.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ class CliReportTest : public QObject {
     void usageErrors();
     void commonChecks_data();
     void commonChecks();
-    void summaryIsOnePage();
+    void pages_data();
+    void pages();
     void unwritableOutput();
 };
 
@@ -120,24 +122,35 @@ void CliReportTest::commonChecks() {
     QVERIFY(!QFile::exists(output("refused.pdf")));
 }
 
-// The summary alone is one page.
-void CliReportTest::summaryIsOnePage() {
-    const QString pdf = output("summary.pdf");
-    const Run r = run({QStringLiteral("report"), caseFile("worked_example"),
-                       QStringLiteral("--output"), pdf, QStringLiteral("--summary")});
+void CliReportTest::pages_data() {
+    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("summary") << "worked_example" << QStringList{"--summary"} << 1;
+    // The stored choices' defaults: everything. The total-system charts, then each
+    // system's data page and two chart pages.
+    QTest::newRow("full, defaults") << "kw_mixed_drives" << QStringList{} << 1 + 3 * 5;
+    QTest::newRow("PCC2 current only")
+        << "kw_mixed_drives" << QStringList{"--graphs", "5"} << 2 * 5;
+    QTest::newRow("data pages only")
+        << "kw_mixed_drives" << QStringList{"--no-chart-pages", "--graphs", "none"} << 5;
+}
+
+// The report has the pages its choices plan, with the systems' titles on them.
+void CliReportTest::pages() {
+    QFETCH(QString, caseName);
+    QFETCH(QStringList, options);
+    QFETCH(int, pages);
+    const QString pdf = output("report.pdf");
+    const Run r = run(QStringList{QStringLiteral("report"), caseFile(qPrintable(caseName)),
+                                  QStringLiteral("--output"), pdf} +
+                      options);
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.isEmpty());
-
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY(info.waitForFinished(60000));
-    QCOMPARE(info.exitCode(), 0);
-    const QRegularExpressionMatch pages =
-        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                           QRegularExpression::MultilineOption)
-            .match(QString::fromUtf8(info.readAllStandardOutput()));
-    QVERIFY(pages.hasMatch());
-    QCOMPARE(pages.captured(1).toInt(), 1);
+    QCOMPARE(quorvane::tests::pdfPageCount(pdf), pages);
+    if (pages > 1)
+        QVERIFY(quorvane::tests::pdfText(pdf).contains(QStringLiteral("Conveyor motors")));
 }
 
 // A file that cannot be written: exit 1 with the reason, nothing left behind.
@@ -146,7 +159,7 @@ void CliReportTest::unwritableOutput() {
     const Run r = run({QStringLiteral("report"), caseFile("worked_example"),
                        QStringLiteral("--output"), pdf, QStringLiteral("--summary")});
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains("cannot write " + pdf.toUtf8()), r.err.constData());
+    QVERIFY2(r.err.contains("could not be written to \"" + pdf.toUtf8() + "\""), r.err.constData());
     QVERIFY(!QFile::exists(pdf));
 }
 

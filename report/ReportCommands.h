@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "report/ReportDocument.h"
+#include "report/ReportExport.h"
 #include "report/ReportPainter.h"
 
 namespace quorvane::project {
@@ -61,10 +62,6 @@ QString ReportWaitLabel(ReportPath path);
 std::optional<ReportDocument> PrepareCheckedReport(ReportPath path, const ReportSource& source,
                                                    project::MessageSink& messages,
                                                    ReportProgress* progress = nullptr);
-
-// The export formats of step 5 ("ExportSelection"), in their order. Only PDF is written.
-enum class ExportFormat { Pdf = 0, Rtf, Html, Gif, Bmp, Jpg, Tif };
-inline constexpr int kExportFormatCount = 7;
 
 // The format chosen in "ExportSelection"; PDF, the first item, while none was chosen.
 int ExportFormatFromForm(const project::FormModel& form);

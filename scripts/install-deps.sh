@@ -6,12 +6,17 @@ set -euo pipefail
 # libqt6opengl6-dev: Qt Charts' CMake package requires Qt6::OpenGL and Qt6::OpenGLWidgets,
 # whose development files it holds. fontconfig and a font: text on the offscreen platform
 # of the tests. xdg-utils: the desktop's "open" for web addresses. poppler-utils: the
-# tests read the report's PDF files with pdfinfo, pdftotext and pdffonts.
+# tests read the report's PDF files with pdfinfo, pdftotext, pdffonts and pdfimages.
+# libgif-dev, libtiff-dev: the report's GIF and multi-page TIFF exports (Qt writes
+# neither). The other report exports are read back in the tests by real clients:
+# LibreOffice Writer (RTF, headless), Chromium (HTML, headless), ImageMagick and
+# libtiff-tools (the pictures).
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make clang-format git
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libbenchmark-dev
   fontconfig fonts-dejavu-core xdg-utils
-  poppler-utils
+  poppler-utils libgif-dev libtiff-dev
+  libreoffice-writer-nogui chromium imagemagick libtiff-tools
 )
 
 missing=()

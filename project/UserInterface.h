@@ -1,5 +1,5 @@
-// What the logic asks of the user: message boxes and file dialogs. The desktop answers
-// with real dialogs; tests answer from a script.
+// What the logic asks of the user: message boxes and file dialogs, and a file handed to
+// the desktop to open. The desktop answers with real dialogs; tests answer from a script.
 #pragma once
 
 #include <QFileInfo>
@@ -22,6 +22,9 @@ class UserInterface : public MessageSink {
                                     const QString& directory) = 0;
     virtual QString getSaveFileName(const QString& title, const QList<FileFilter>& filters,
                                     const QString& directory, const QString& proposedName) = 0;
+    // Opens the file at `path` in the program the desktop associates with its type (the
+    // RTF export in the word processor). Nothing is reported when that fails.
+    virtual void openFile(const QString& path) = 0;
 };
 
 // Whether a file may be written at `path`: yes when none is there, else the user's answer

@@ -1,7 +1,9 @@
 #include "report/ReportCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <exception>
 
 #include "project/FormModel.h"
@@ -14,7 +16,6 @@ namespace {
 
 const QString kUnsavedBaseName = QStringLiteral("Quorvane Project");
 const QString kExportSelection = QStringLiteral("ExportSelection");
-const QString kPdfSuffix = QStringLiteral(".pdf");
 
 const QString kExportFailed = QStringLiteral("An error occurred during export of the report !");
 const QString kExportError = QStringLiteral("An error occurred exporting the active report!");
@@ -56,8 +57,27 @@ std::optional<ReportDocument> prepare(const ReportSource& source, ReportProgress
                          preparing(progress));
 }
 
-QString withPdfSuffix(const QString& path) {
-    return path.endsWith(kPdfSuffix, Qt::CaseInsensitive) ? path : path + kPdfSuffix;
+// The suffixes a file of `format` may carry, the one it is given first.
+QStringList suffixes(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Html:
+        return {QStringLiteral(".html"), QStringLiteral(".htm")};
+    case ExportFormat::Jpg:
+        return {QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
+    case ExportFormat::Tif:
+        return {QStringLiteral(".tif"), QStringLiteral(".tiff")};
+    case ExportFormat::Pdf:
+    case ExportFormat::Rtf:
+    case ExportFormat::Gif:
+    case ExportFormat::Bmp:
+        break;
+    }
+    return {ExportSuffix(format)};
+}
+
+bool isPictureSeries(ExportFormat format) {
+    return format == ExportFormat::Gif || format == ExportFormat::Bmp ||
+           format == ExportFormat::Jpg;
 }
 
 void showError(project::MessageSink& messages, const QString& text) {
@@ -65,28 +85,33 @@ void showError(project::MessageSink& messages, const QString& text) {
 }
 
 // The save dialog and the overwrite question; empty when the user gave up.
-QString chooseExportFile(const ReportSource& source, project::UserInterface& ui) {
+QString chooseExportFile(const ReportSource& source, ExportFormat format,
+                         project::UserInterface& ui) {
     const QString directory = source.projectFileName.isEmpty()
                                   ? source.saveDirectory
                                   : QFileInfo(source.projectFileName).absolutePath();
-    const QString chosen = ui.getSaveFileName(
-        QStringLiteral("Export Quorvane Report"),
-        {project::FileFilter{QStringLiteral("PDF File (*.pdf)"), QStringLiteral("*.pdf")}},
-        directory, ReportBaseName(source.projectFileName));
+    const QString chosen =
+        ui.getSaveFileName(QStringLiteral("Export Quorvane Report"), {ExportFilter(format)},
+                           directory, ReportBaseName(source.projectFileName));
     if (chosen.isEmpty())
         return {};
-    const QString path = withPdfSuffix(chosen);
+    const QString path = ExportFilePath(chosen, format);
     // The file dialog does not ask (see QtUserInterface): this is the one question.
-    return project::ConfirmOverwrite(ui, path) ? path : QString();
+    const QString existing = ExistingExportFile(path, format);
+    return existing.isEmpty() || project::ConfirmOverwrite(ui, existing) ? path : QString();
 }
 
-// Prepares and writes the report; a failure in either shows its message.
-ExportResult writeExport(const ReportSource& source, const QString& path, const QPageLayout& layout,
-                         project::UserInterface& ui, ReportProgress* progress) {
+// Prepares and writes the report; a failure in either shows its message. A written RTF
+// file is opened.
+ExportResult writeExport(const ReportSource& source, ExportFormat format, const QString& path,
+                         const QPageLayout& layout, project::UserInterface& ui,
+                         ReportProgress* progress) {
     ExportResult result = ExportResult::Failed;
     try {
         const std::optional<ReportDocument> document = prepare(source, progress);
-        result = document ? WriteReportPdf(*document, path, layout, writing(progress))
+        // WriteReport leaves the summary's frame out of the RTF on a copy: the prepared
+        // report, and every later one, keep it.
+        result = document ? WriteReport(*document, format, path, layout, writing(progress))
                           : ExportResult::Cancelled;
     } catch (const std::exception&) {
         result = ExportResult::Failed;
@@ -95,6 +120,8 @@ ExportResult writeExport(const ReportSource& source, const QString& path, const 
         progress->finish();
     if (result == ExportResult::Failed)
         showError(ui, kExportFailed);
+    else if (result == ExportResult::Written && format == ExportFormat::Rtf)
+        ui.openFile(path);
     return result;
 }
 
@@ -143,20 +170,78 @@ int ExportFormatFromForm(const project::FormModel& form) {
                : static_cast<int>(ExportFormat::Pdf);
 }
 
+project::FileFilter ExportFilter(ExportFormat format) {
+    QString label;
+    switch (format) {
+    case ExportFormat::Pdf:
+        label = QStringLiteral("PDF File");
+        break;
+    case ExportFormat::Rtf:
+        label = QStringLiteral("RTF File");
+        break;
+    case ExportFormat::Html:
+        label = QStringLiteral("HTML File");
+        break;
+    case ExportFormat::Gif:
+        label = QStringLiteral("GIF Picture");
+        break;
+    case ExportFormat::Bmp:
+        label = QStringLiteral("BMP Picture");
+        break;
+    case ExportFormat::Jpg:
+        label = QStringLiteral("JPG Picture");
+        break;
+    case ExportFormat::Tif:
+        label = QStringLiteral("TIF Picture");
+        break;
+    }
+    QStringList patterns;
+    for (const QString& suffix : suffixes(format))
+        patterns.append(QLatin1Char('*') + suffix);
+    const QString joined = patterns.join(QLatin1Char(' '));
+    return {label + QStringLiteral(" (") + joined + QLatin1Char(')'), joined};
+}
+
+QString ExportFilePath(const QString& chosen, ExportFormat format) {
+    for (const QString& suffix : suffixes(format)) {
+        if (chosen.endsWith(suffix, Qt::CaseInsensitive))
+            return chosen;
+    }
+    return chosen + ExportSuffix(format);
+}
+
+QString ExistingExportFile(const QString& path, ExportFormat format) {
+    const QFileInfo target(path);
+    if (target.exists())
+        return path;
+    if (!isPictureSeries(format))
+        return {};
+    const QRegularExpression page(QStringLiteral("^%1-\\d{3,}\\.%2$")
+                                      .arg(QRegularExpression::escape(target.completeBaseName()),
+                                           QRegularExpression::escape(target.suffix())));
+    const QDir folder = target.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (page.match(name).hasMatch())
+            return folder.filePath(name);
+    }
+    return {};
+}
+
 ExportResult ExportReport(const ReportSource& source, int format, const QPageLayout& layout,
                           project::UserInterface& ui, ReportProgress* progress) {
     const KeepApplicationTitle keepTitle;
     try {
         if (!CheckReportAllowed(ReportPath::Export, source.projectActive, source.workspace, ui))
             return ExportResult::Cancelled;
-        if (format != static_cast<int>(ExportFormat::Pdf)) {
+        if (format < 0 || format >= kExportFormatCount) {
             showError(ui, kExportError);
             return ExportResult::Failed;
         }
-        const QString path = chooseExportFile(source, ui);
+        const auto chosenFormat = static_cast<ExportFormat>(format);
+        const QString path = chooseExportFile(source, chosenFormat, ui);
         if (path.isEmpty())
             return ExportResult::Cancelled;
-        return writeExport(source, path, layout, ui, progress);
+        return writeExport(source, chosenFormat, path, layout, ui, progress);
     } catch (const std::exception&) {
         showError(ui, kExportError);
         return ExportResult::Failed;

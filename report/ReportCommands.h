@@ -1,6 +1,7 @@
 // The report's ways out without widgets: the checks every path runs first, the preparation
-// with its wait label and progress, and the export to a file with its save dialog,
-// overwrite question and messages. The desktop adds the preview and the printer on top.
+// with its wait label and progress, and the export to a file in any of the seven formats
+// with its save dialog, overwrite question and messages. The desktop adds the preview and
+// the printer on top.
 #pragma once
 
 #include <QDate>
@@ -8,14 +9,13 @@
 #include <QString>
 #include <optional>
 
+#include "project/UserInterface.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
 #include "report/ReportPainter.h"
 
 namespace quorvane::project {
 class FormModel;
-class MessageSink;
-class UserInterface;
 class Workspace;
 }  // namespace quorvane::project
 
@@ -66,14 +66,31 @@ std::optional<ReportDocument> PrepareCheckedReport(ReportPath path, const Report
 // The format chosen in "ExportSelection"; PDF, the first item, while none was chosen.
 int ExportFormatFromForm(const project::FormModel& form);
 
-// "Export Quorvane Report": the common checks, the save dialog proposing the base name (a
-// ".pdf" is added to a name without it), the overwrite question for a file that exists,
-// then the report prepared and written in `layout`. A failure while preparing or writing
-// shows "An error occurred during export of the report !", any other (an unavailable format)
-// "An error occurred exporting the active report!". Written when the file was written;
-// Cancelled when nothing was written and nothing failed (a check refused, the user
-// cancelled a dialog, declined to overwrite or cancelled the progress); Failed after an
-// error message. The application's display name is kept and restored.
+// The save dialog's filter of `format`, e.g. "PDF File (*.pdf)", "JPG Picture (*.jpg *.jpeg)".
+project::FileFilter ExportFilter(ExportFormat format);
+
+// The file an export in `format` to the name `chosen` writes: `chosen` when it ends with
+// one of the format's suffixes (any case; ".htm", ".jpeg" and ".tiff" count too), else
+// `chosen` with ExportSuffix(format) added.
+QString ExportFilePath(const QString& chosen, ExportFormat format);
+
+// The file the overwrite question names for an export to `path`, empty when it replaces
+// none: `path` itself when it exists. GIF, BMP and JPG write one picture a page, several
+// pages as "<name>-001.<suffix>", "<name>-002.<suffix>" … beside `path`, and how many is
+// only known once the report is prepared: so for them the first file of that series that
+// exists counts too, `path` first, then the lowest number.
+QString ExistingExportFile(const QString& path, ExportFormat format);
+
+// "Export Quorvane Report" in `format` (an index of "ExportSelection"): the common checks,
+// the save dialog proposing the base name with the format's filter (ExportFilePath adds the
+// suffix), the overwrite question when ExistingExportFile names a file, then the report
+// prepared and written by WriteReport in `layout`. A written RTF file is handed to
+// `ui.openFile`. A failure while preparing or writing shows "An error occurred during export
+// of the report !", any other (a format outside 0 … 6) "An error occurred exporting the
+// active report!". Written when the file was written; Cancelled when nothing was written and
+// nothing failed (a check refused, the user cancelled a dialog, declined to overwrite or
+// cancelled the progress); Failed after an error message. The application's display name is
+// kept and restored.
 ExportResult ExportReport(const ReportSource& source, int format, const QPageLayout& layout,
                           project::UserInterface& ui, ReportProgress* progress = nullptr);
 

@@ -1,8 +1,10 @@
 #include "shell/QtUserInterface.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QUrl>
 
 namespace quorvane::shell {
 
@@ -119,6 +121,10 @@ QString QtUserInterface::getSaveFileName(const QString& title, const QList<FileF
     // The logic asks its own overwrite question with its own text.
     return QFileDialog::getSaveFileName(m_parent.data(), title, start, nameFilters(filters),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+void QtUserInterface::openFile(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace quorvane::shell

@@ -1,5 +1,6 @@
 // The desktop's answers to the logic's questions: message boxes with QMessageBox and
-// file dialogs with QFileDialog, all titled and parented after the main window.
+// file dialogs with QFileDialog, all titled and parented after the main window; files
+// opened with the desktop's "open" action.
 #pragma once
 
 #include <QMessageBox>
@@ -26,6 +27,7 @@ class QtUserInterface : public project::UserInterface {
                             const QString& directory) override;
     QString getSaveFileName(const QString& title, const QList<project::FileFilter>& filters,
                             const QString& directory, const QString& proposedName) override;
+    void openFile(const QString& path) override;
 
     // The box showMessage runs, not yet shown.
     static std::unique_ptr<QMessageBox> buildMessageBox(project::MessageKind kind,

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -66,18 +65,12 @@ QWidget* buildReportPage() {
     addWaitLabel("lblPrintWait");
     auto* exportRow = new QHBoxLayout;
     exportRow->addWidget(action(output, "ExportButton", "Export Quorvane Report"));
-    QComboBox* formats =
+    exportRow->addWidget(
         combo(output, "ExportSelection",
               {"PDF File (Adobe Acrobat Reader)", "RTF (MS-Word)", "HTML File (Web Browser)",
                "GIF (Graphics Program)", "BMP (Graphics Program)", "JPG (Graphics Program)",
                "TIF (Graphics Program)"},
-              false, "Select export format");
-    // Only PDF is written so far: the other formats stay listed, but cannot be chosen.
-    if (auto* items = qobject_cast<QStandardItemModel*>(formats->model())) {
-        for (int item = 1; item < items->rowCount(); ++item)
-            items->item(item)->setEnabled(false);
-    }
-    exportRow->addWidget(formats);
+              false, "Select export format"));
     exportRow->addStretch(1);
     outputLayout->addLayout(exportRow);
     outputLayout->addWidget(action(output, "EmailButton", "E-mail Quorvane Report"));

@@ -1,6 +1,7 @@
 // Answers the program's questions from a script, for the tests of every part that shows
 // messages or file dialogs: message answers, open and save paths are taken in order, and
-// every request is recorded. A MessageSink wherever one is needed.
+// every request is recorded, the files handed to the desktop to open among them (none is
+// opened). A MessageSink wherever one is needed.
 #pragma once
 
 #include <QList>
@@ -35,6 +36,7 @@ class ScriptedUserInterface : public project::UserInterface {
     QList<Message> messages;
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
+    QStringList openedFiles;
     int unanswered = 0;
 
     project::MessageAnswer showMessage(project::MessageKind kind, const QString& text,
@@ -70,6 +72,8 @@ class ScriptedUserInterface : public project::UserInterface {
         saveRequests.append({title, filters, directory, proposedName});
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
+
+    void openFile(const QString& path) override { openedFiles.append(path); }
 
     // The texts of the messages shown so far.
     QStringList messageTexts() const {

@@ -1,6 +1,7 @@
 // The report's ways out without a window: the common checks of every path, the wait
-// label, the file name the export proposes, its one overwrite question, its two error
-// messages, and that a cancel leaves no file and no message.
+// label, the file name the export proposes in each format, its one overwrite question, its
+// two error messages, the RTF opened after export, and that a cancel leaves no file and no
+// message.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "project/FormModel.h"
 #include "project/OverloadBlinker.h"
@@ -15,6 +17,7 @@
 #include "project/ProjectFile.h"
 #include "project/Workspace.h"
 #include "report/ReportCommands.h"
+#include "report/ReportLayout.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
 #include "tests/common/ScriptedUserInterface.h"
@@ -22,6 +25,7 @@
 using namespace quorvane;
 using project::MessageAnswer;
 using project::MessageKind;
+using report::ExportFormat;
 using report::ExportResult;
 using report::ReportPath;
 using report::ReportProgress;
@@ -29,6 +33,7 @@ using report::ReportProgress;
 Q_DECLARE_METATYPE(report::ReportPath)
 Q_DECLARE_METATYPE(report::ReportProgress::Stage)
 Q_DECLARE_METATYPE(report::ExportResult)
+Q_DECLARE_METATYPE(report::ExportFormat)
 Q_DECLARE_METATYPE(project::MessageAnswer)
 
 namespace {
@@ -145,6 +150,15 @@ class ReportCommandsTest : public QObject {
     void saveDialogCancelledWritesNothing();
     void overwriteAskedOnce_data();
     void overwriteAskedOnce();
+    void eachFormatsDialogAndQuestion_data();
+    void eachFormatsDialogAndQuestion();
+    void exportFilePath_data();
+    void exportFilePath();
+    void pictureSeriesAskedAbout_data();
+    void pictureSeriesAskedAbout();
+    void exportWritesEveryFormat_data();
+    void exportWritesEveryFormat();
+    void failedRtfKeepsTheFrame();
     void exportErrors_data();
     void exportErrors();
     void progressCancelLeavesNoFile_data();
@@ -346,16 +360,211 @@ void ReportCommandsTest::overwriteAskedOnce() {
     QVERIFY(result == ExportResult::Written ? bytes.startsWith("%PDF") : bytes == "old");
 }
 
-// A file that cannot be written fails inside the export; a format that cannot be
-// written fails outside it, before any dialog.
+// Each format's save dialog: the base name proposed with the format's filter; a name typed
+// without the format's suffix gets it, and a file of that name is asked about under it.
+// "No" leaves it as it was: nothing prepared or written.
+void ReportCommandsTest::eachFormatsDialogAndQuestion_data() {
+    QTest::addColumn<ExportFormat>("format");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("PDF") << ExportFormat::Pdf << "PDF File (*.pdf)"
+                         << ".pdf";
+    QTest::newRow("RTF") << ExportFormat::Rtf << "RTF File (*.rtf)"
+                         << ".rtf";
+    QTest::newRow("HTML") << ExportFormat::Html << "HTML File (*.html *.htm)"
+                          << ".html";
+    QTest::newRow("GIF") << ExportFormat::Gif << "GIF Picture (*.gif)"
+                         << ".gif";
+    QTest::newRow("BMP") << ExportFormat::Bmp << "BMP Picture (*.bmp)"
+                         << ".bmp";
+    QTest::newRow("JPG") << ExportFormat::Jpg << "JPG Picture (*.jpg *.jpeg)"
+                         << ".jpg";
+    QTest::newRow("TIF") << ExportFormat::Tif << "TIF Picture (*.tif *.tiff)"
+                         << ".tif";
+}
+
+void ReportCommandsTest::eachFormatsDialogAndQuestion() {
+    QFETCH(ExportFormat, format);
+    QFETCH(QString, filter);
+    QFETCH(QString, suffix);
+    World world;
+    QVERIFY(world.openWorkedExample());
+    world.projectFileName = world.path("Mill 7.QVRProj");
+    const QString target = world.dir.filePath(QStringLiteral("Mill 7") + suffix);
+    QVERIFY(writeFile(target, "old"));
+    world.ui.savePaths = {world.path("Mill 7")};
+    world.ui.answers = {MessageAnswer::No};
+    FakeProgress progress;
+
+    QCOMPARE(world.exportReport(&progress, static_cast<int>(format)), ExportResult::Cancelled);
+
+    QCOMPARE(world.ui.saveRequests.size(), 1);
+    const auto& request = world.ui.saveRequests.first();
+    QCOMPARE(request.proposedName, QStringLiteral("Mill 7"));
+    QCOMPARE(request.filters.size(), 1);
+    QCOMPARE(request.filters.first().label, filter);
+    QVERIFY(filter.contains(QLatin1Char('(') + request.filters.first().patterns + u')'));
+    QCOMPARE(world.ui.messageTexts(),
+             QStringList{target + QStringLiteral(" already exists!\nOverwrite file?")});
+    QVERIFY(progress.stages.isEmpty());
+    QCOMPARE(readAll(target), QByteArray("old"));
+    QCOMPARE(world.ui.openedFiles, QStringList{});
+}
+
+// A name that ends with one of the format's suffixes, in any case, is taken as it is.
+void ReportCommandsTest::exportFilePath_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<ExportFormat>("format");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no suffix") << "/r/plant" << ExportFormat::Rtf << "/r/plant.rtf";
+    QTest::newRow("own suffix, other case")
+        << "/r/plant.RTF" << ExportFormat::Rtf << "/r/plant.RTF";
+    QTest::newRow("another format's suffix")
+        << "/r/plant.pdf" << ExportFormat::Rtf << "/r/plant.pdf.rtf";
+    QTest::newRow("dots in the name") << "/r/plant.v2" << ExportFormat::Pdf << "/r/plant.v2.pdf";
+    QTest::newRow(".htm") << "/r/plant.htm" << ExportFormat::Html << "/r/plant.htm";
+    QTest::newRow(".jpeg") << "/r/plant.jpeg" << ExportFormat::Jpg << "/r/plant.jpeg";
+    QTest::newRow(".tiff") << "/r/plant.Tiff" << ExportFormat::Tif << "/r/plant.Tiff";
+    QTest::newRow(".jpeg is not a GIF")
+        << "/r/plant.jpeg" << ExportFormat::Gif << "/r/plant.jpeg.gif";
+}
+
+void ReportCommandsTest::exportFilePath() {
+    QFETCH(QString, chosen);
+    QFETCH(ExportFormat, format);
+    QFETCH(QString, path);
+    QCOMPARE(report::ExportFilePath(chosen, format), path);
+}
+
+// GIF, BMP and JPG write a page series whose length is known only later: the question
+// names the file itself or the first existing page of its series. TIF is one file.
+void ReportCommandsTest::pictureSeriesAskedAbout_data() {
+    QTest::addColumn<ExportFormat>("format");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("asked");  // empty: no question
+    QTest::newRow("nothing there") << ExportFormat::Gif << QStringList{} << "";
+    QTest::newRow("the file itself")
+        << ExportFormat::Gif << QStringList{"plant-001.gif", "plant.gif"} << "plant.gif";
+    QTest::newRow("a later page only")
+        << ExportFormat::Bmp << QStringList{"plant-003.bmp"} << "plant-003.bmp";
+    QTest::newRow("the lowest page")
+        << ExportFormat::Jpg << QStringList{"plant-004.jpg", "plant-002.jpg"} << "plant-002.jpg";
+    QTest::newRow("other names") << ExportFormat::Gif
+                                 << QStringList{"plant-01.gif",      "plant-001.bmp",
+                                                "plant-001.gif.old", "plant2-001.gif",
+                                                "Plant-001.gif",     "plant-abc.gif"}
+                                 << "";
+    QTest::newRow("TIF is one file") << ExportFormat::Tif << QStringList{"plant-001.tif"} << "";
+    QTest::newRow("PDF is one file") << ExportFormat::Pdf << QStringList{"plant-001.pdf"} << "";
+}
+
+void ReportCommandsTest::pictureSeriesAskedAbout() {
+    QFETCH(ExportFormat, format);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, asked);
+    World world;
+    for (const QString& name : existing)
+        QVERIFY(writeFile(world.dir.filePath(name), "old"));
+    const QString path = world.dir.filePath(QStringLiteral("plant") + report::ExportSuffix(format));
+
+    const QString named = report::ExistingExportFile(path, format);
+
+    QCOMPARE(named, asked.isEmpty() ? QString() : world.dir.filePath(asked));
+    if (asked.isEmpty())
+        return;
+    // Through the export: the one question names that file; "No" writes nothing.
+    QVERIFY(world.openWorkedExample());
+    world.ui.savePaths = {world.path("plant")};
+    QCOMPARE(world.exportReport(nullptr, static_cast<int>(format)), ExportResult::Cancelled);
+    QCOMPARE(world.ui.messageTexts(),
+             QStringList{named + QStringLiteral(" already exists!\nOverwrite file?")});
+    for (const QString& name : existing)
+        QCOMPARE(readAll(world.dir.filePath(name)), QByteArray("old"));
+}
+
+// Every format is written by its writer; only the RTF is opened afterwards, through the
+// user interface. GIF, BMP and JPG write a picture a page.
+void ReportCommandsTest::exportWritesEveryFormat_data() {
+    QTest::addColumn<ExportFormat>("format");
+    QTest::addColumn<bool>("series");
+    QTest::newRow("PDF") << ExportFormat::Pdf << false;
+    QTest::newRow("RTF") << ExportFormat::Rtf << false;
+    QTest::newRow("HTML") << ExportFormat::Html << false;
+    QTest::newRow("GIF") << ExportFormat::Gif << true;
+    QTest::newRow("BMP") << ExportFormat::Bmp << true;
+    QTest::newRow("JPG") << ExportFormat::Jpg << true;
+    QTest::newRow("TIF") << ExportFormat::Tif << false;
+}
+
+void ReportCommandsTest::exportWritesEveryFormat() {
+    QFETCH(ExportFormat, format);
+    QFETCH(bool, series);
+    World world;
+    QVERIFY(world.openWorkedExample());
+    const auto preview =
+        report::PrepareCheckedReport(ReportPath::Preview, world.source(), world.ui);
+    QVERIFY(preview);
+    const qsizetype pages = preview->pages.size();
+    QVERIFY(pages > 1);
+    world.ui.savePaths = {world.path("plant")};
+    FakeProgress progress;
+
+    QCOMPARE(world.exportReport(&progress, static_cast<int>(format)), ExportResult::Written);
+
+    const QString suffix = report::ExportSuffix(format);
+    QStringList expected;
+    if (series) {
+        for (qsizetype page = 1; page <= pages; ++page)
+            expected << QStringLiteral("plant-%1%2").arg(page, 3, 10, QLatin1Char('0')).arg(suffix);
+    } else {
+        expected << QStringLiteral("plant") + suffix;
+    }
+    QCOMPARE(world.files(), expected);
+    for (const QString& name : expected)
+        QVERIFY2(QFileInfo(world.dir.filePath(name)).size() > 0, qPrintable(name));
+    QCOMPARE(world.ui.messageTexts(), QStringList{});
+    QCOMPARE(world.ui.openedFiles,
+             format == ExportFormat::Rtf ? QStringList{world.path("plant.rtf")} : QStringList{});
+}
+
+// An RTF export that fails is not opened, and the summary's frame is back in the next
+// preview.
+void ReportCommandsTest::failedRtfKeepsTheFrame() {
+    World world;
+    QVERIFY(world.openWorkedExample());
+    world.w.form.setSelection(QStringLiteral("PAGE_R1"), 1);  // the summary page
+    world.ui.savePaths = {world.path("missing/plant.rtf")};
+
+    QCOMPARE(world.exportReport(nullptr, static_cast<int>(ExportFormat::Rtf)),
+             ExportResult::Failed);
+    QCOMPARE(world.ui.messageTexts(), QStringList{kExportFailed});
+    QCOMPARE(world.ui.openedFiles, QStringList{});
+
+    const auto document =
+        report::PrepareCheckedReport(ReportPath::Preview, world.source(), world.ui);
+    QVERIFY(document);
+    QVERIFY(document->frameVisible);
+    const report::ReportPageLayout summary =
+        report::LayOutReportPage(*document, 0, QSizeF(612, 792), QMarginsF(36, 36, 36, 36));
+    const auto frame = std::find_if(
+        summary.items.cbegin(), summary.items.cend(), [](const report::ReportItem& item) {
+            return item.kind == report::ReportItem::Kind::Frame && item.field == u"FRAME1";
+        });
+    QVERIFY(frame != summary.items.cend());
+}
+
+// A file that cannot be written fails inside the export; a format that does not exist
+// fails outside it, before any dialog.
 void ReportCommandsTest::exportErrors_data() {
     QTest::addColumn<QString>("target");  // relative to the folder
     QTest::addColumn<int>("format");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("saveDialogs");
     QTest::newRow("folder missing") << "missing/plant.pdf" << 0 << kExportFailed << 1;
-    QTest::newRow("RTF not available") << "plant.rtf" << 1 << kExportError << 0;
-    QTest::newRow("TIF not available") << "plant.tif" << 6 << kExportError << 0;
+    QTest::newRow("RTF, folder missing") << "missing/plant.rtf" << 1 << kExportFailed << 1;
+    QTest::newRow("TIF, folder missing") << "missing/plant.tif" << 6 << kExportFailed << 1;
+    QTest::newRow("format after TIF") << "plant.tif" << 7 << kExportError << 0;
+    QTest::newRow("format before PDF") << "plant.pdf" << -1 << kExportError << 0;
 }
 
 void ReportCommandsTest::exportErrors() {
@@ -375,6 +584,7 @@ void ReportCommandsTest::exportErrors() {
     QCOMPARE(world.ui.messageTexts(), QStringList{message});
     QCOMPARE(world.ui.messages.first().kind, MessageKind::Error);
     QCOMPARE(world.files(), QStringList{});
+    QCOMPARE(world.ui.openedFiles, QStringList{});
     // The progress is gone before the box shows.
     if (saveDialogs > 0)
         QCOMPARE(progress.messagesAtFinish, 0);

@@ -137,7 +137,7 @@ class ShellReportTest : public QObject {
 
   private slots:
     void outputsOffered();
-    void exportFormatsOtherThanPdfUnavailable();
+    void everyExportFormatOffered();
     void problemLineStopsEveryPath_data();
     void problemLineStopsEveryPath();
     void previewAtActualSize();
@@ -166,10 +166,11 @@ void ShellReportTest::outputsOffered() {
     }
 }
 
-// Only PDF can be chosen; the other formats keep their place and text.
-void ShellReportTest::exportFormatsOtherThanPdfUnavailable() {
+// Every format can be chosen, in its place; the choice is the export's format.
+void ShellReportTest::everyExportFormatOffered() {
     World w;
     QVERIFY(w.open("worked_example"));
+    w.toStep(kReportStep);
     auto* formats = w.find<QComboBox>(QStringLiteral("ExportSelection"));
     const QStringList texts = {"PDF File (Adobe Acrobat Reader)", "RTF (MS-Word)",
                                "HTML File (Web Browser)",         "GIF (Graphics Program)",
@@ -180,9 +181,18 @@ void ShellReportTest::exportFormatsOtherThanPdfUnavailable() {
     QVERIFY(items);
     for (int i = 0; i < formats->count(); ++i) {
         QCOMPARE(formats->itemText(i), texts.at(i));
-        QCOMPARE(items->item(i)->isEnabled(), i == 0);
+        QVERIFY(items->item(i)->isEnabled());
     }
     QCOMPARE(formats->currentIndex(), 0);
+
+    // Chosen with the keyboard, as a user would: the save dialog offers that format.
+    formats->setFocus();
+    QTest::keyClick(formats, Qt::Key_Down);
+    QTest::keyClick(formats, Qt::Key_Down);
+    QCOMPARE(formats->currentIndex(), 2);
+    w.click(QStringLiteral("ExportButton"));
+    QCOMPARE(w.ui.saveRequests.size(), 1);
+    QCOMPARE(w.ui.saveRequests.first().filters.first().patterns, QStringLiteral("*.html *.htm"));
 }
 
 // The problem line is shown by every path, which then stops: no dialog, no file.

@@ -20,6 +20,7 @@
 #include "project/Settings.h"
 #include "project/Workspace.h"
 #include "report/ReportDocument.h"
+#include "report/ReportExport.h"
 #include "report/ReportPainter.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
@@ -96,8 +97,14 @@ class Silent : public project::MessageSink {
 // The report's options, mirroring the step-5 choices.
 struct ReportOptions {
     QCommandLineOption output{QStringLiteral("output"),
-                              QStringLiteral("report: the PDF file to write (required)."),
+                              QStringLiteral("report: the file to write (required)."),
                               QStringLiteral("PATH")};
+    QCommandLineOption format{
+        QStringLiteral("format"),
+        QStringLiteral("report: the file's format, one of pdf (the default), rtf, html, gif, "
+                       "bmp, jpg or tif. gif, bmp and jpg write one picture a page, several "
+                       "pages as NAME-001.SUFFIX, NAME-002.SUFFIX ... beside PATH."),
+        QStringLiteral("FORMAT")};
     QCommandLineOption summary{QStringLiteral("summary"),
                                QStringLiteral("report: the summary page only.")};
     QCommandLineOption full{QStringLiteral("full"), QStringLiteral("report: the full report.")};
@@ -116,9 +123,21 @@ struct ReportOptions {
         QStringLiteral("LIST")};
 
     QList<QCommandLineOption> all() const {
-        return {output, summary, full, systemData, noSystemData, chartPages, noChartPages, graphs};
+        return {output,     summary,      full,   systemData, noSystemData,
+                chartPages, noChartPages, graphs, format};
     }
 };
+
+// The export format named by --format, in any case; std::nullopt for an unknown name.
+std::optional<report::ExportFormat> parseFormat(const QString& text) {
+    for (int index = 0; index < report::kExportFormatCount; ++index) {
+        const auto format = static_cast<report::ExportFormat>(index);
+        // The suffix without its dot is the format's name: "pdf", "rtf", "html" …
+        if (text.compare(report::ExportSuffix(format).mid(1), Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    return std::nullopt;
+}
 
 // "1,2,5" or "none" as the six graph choices; std::nullopt for anything else.
 std::optional<std::array<bool, 6>> parseGraphs(const QString& text) {
@@ -187,9 +206,10 @@ report::ReportChoices reportChoices(const QCommandLineParser& parser, const Repo
 }
 
 // Checks and prepares the report of the refreshed project as the export does, and writes
-// it as a PDF file.
+// it in `format` by the export's own writers.
 int writeReport(project::Workspace& w, results::ResultsDisplay& display,
-                const report::ReportChoices& choices, const QString& output) {
+                const report::ReportChoices& choices, report::ExportFormat format,
+                const QString& output) {
     StderrMessages messages;
     if (!report::CheckReportAllowed(report::ReportPath::Export, true, w, messages))
         return kExitRefused;
@@ -198,8 +218,8 @@ int writeReport(project::Workspace& w, results::ResultsDisplay& display,
     if (!document)
         return kExitRefused;
     QString error;
-    const report::ExportResult result = report::WriteReportPdf(
-        *document, output, report::DefaultReportPageLayout(QLocale::system()), {}, &error);
+    const report::ExportResult result = report::WriteReport(
+        *document, format, output, report::DefaultReportPageLayout(QLocale::system()), {}, &error);
     if (result == report::ExportResult::Written)
         return kExitOk;
     printErr(error);  // it names the file and the reason
@@ -219,7 +239,8 @@ int main(int argc, char* argv[]) {
         "Commands:\n"
         "  check FILE                  check a project file; prints nothing when it is sound\n"
         "  estimate FILE               print the estimate of a project file\n"
-        "  report FILE --output PATH   write the project's report as a PDF file"));
+        "  report FILE --output PATH   write the project's report as a file, a PDF file\n"
+        "                              unless --format names another format"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption jsonOption(QStringLiteral("json"),
@@ -305,7 +326,16 @@ int main(int argc, char* argv[]) {
         options.VoltageLimits = *limits;
     }
     report::ReportChoices choices;
+    report::ExportFormat format = report::ExportFormat::Pdf;
     if (reportCommand) {
+        if (parser.isSet(reportOptions.format)) {
+            const auto named = parseFormat(parser.value(reportOptions.format));
+            if (!named)
+                return usageError(QStringLiteral("--format takes pdf, rtf, html, gif, bmp, jpg "
+                                                 "or tif, not '%1'")
+                                      .arg(parser.value(reportOptions.format)));
+            format = *named;
+        }
         QString error;
         choices = reportChoices(parser, reportOptions, settings, error);
         if (!error.isEmpty())
@@ -342,7 +372,7 @@ int main(int argc, char* argv[]) {
             printErr(QString::fromLatin1(engine::CalcErrorText(*error)));
             return kExitRefused;
         }
-        return writeReport(w, display, choices, parser.value(reportOptions.output));
+        return writeReport(w, display, choices, format, parser.value(reportOptions.output));
     }
 
     printOut(parser.isSet(jsonOption) ? cli::EstimateJson(file, w, error)

@@ -1,5 +1,6 @@
 // `quorvane-cli report` end to end: its usage errors, the checks of the export path, and
-// the PDF file it writes without a display.
+// the files it writes without a display, in each format.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,6 +57,8 @@ class CliReportTest : public QObject {
     void commonChecks();
     void pages_data();
     void pages();
+    void formats_data();
+    void formats();
     void unwritableOutput();
 };
 
@@ -83,6 +86,14 @@ void CliReportTest::usageErrors_data() {
         << QStringList{"report", file, "--output", pdf, "--chart-pages", "--graphs", "1,2"}
         << "graphs 3 to 6";
     QTest::newRow("json") << QStringList{"report", file, "--output", pdf, "--json"} << "--json";
+    QTest::newRow("unknown format")
+        << QStringList{"report", file, "--output", pdf, "--format", "docx"} << "--format";
+    QTest::newRow("empty format") << QStringList{"report", file, "--output", pdf, "--format", ""}
+                                  << "--format";
+    QTest::newRow("format's suffix with its dot")
+        << QStringList{"report", file, "--output", pdf, "--format", ".pdf"} << "--format";
+    QTest::newRow("format on estimate")
+        << QStringList{"estimate", file, "--format", "pdf"} << "report";
     QTest::newRow("report option on estimate")
         << QStringList{"estimate", file, "--summary"} << "report";
     QTest::newRow("report option on check")
@@ -151,6 +162,64 @@ void CliReportTest::pages() {
     QCOMPARE(quorvane::tests::pdfPageCount(pdf), pages);
     if (pages > 1)
         QVERIFY(quorvane::tests::pdfText(pdf).contains(QStringLiteral("Conveyor motors")));
+}
+
+// Each format by the desktop export's writers, at PATH as given. GIF, BMP and JPG write
+// one picture a page: a one-page report at PATH itself, a longer one as PATH's name with
+// "-001", "-002" … before its suffix.
+void CliReportTest::formats_data() {
+    QTest::addColumn<QString>("format");  // empty: no --format
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("files");
+    // The worked example's full report with the default choices: the total-system charts,
+    // then the system's data page and its two chart pages.
+    const QStringList fourPages = {"-001", "-002", "-003", "-004"};
+    const auto series = [&](const char* suffix) {
+        QStringList names;
+        for (const QString& page : fourPages)
+            names << QStringLiteral("report") + page + QLatin1Char('.') + QLatin1String(suffix);
+        return names;
+    };
+    QTest::newRow("default") << "" << QStringList{} << "report.pdf" << QStringList{"report.pdf"};
+    QTest::newRow("pdf") << "pdf" << QStringList{} << "report.pdf" << QStringList{"report.pdf"};
+    QTest::newRow("PDF, any case")
+        << "PDF" << QStringList{} << "report.pdf" << QStringList{"report.pdf"};
+    QTest::newRow("rtf") << "rtf" << QStringList{} << "report.rtf" << QStringList{"report.rtf"};
+    QTest::newRow("html") << "html" << QStringList{} << "report.html" << QStringList{"report.html"};
+    QTest::newRow("tif") << "tif" << QStringList{} << "report.tif" << QStringList{"report.tif"};
+    QTest::newRow("gif, one page")
+        << "gif" << QStringList{"--summary"} << "report.gif" << QStringList{"report.gif"};
+    QTest::newRow("gif, four pages") << "gif" << QStringList{} << "report.gif" << series("gif");
+    QTest::newRow("bmp, four pages") << "bmp" << QStringList{} << "report.bmp" << series("bmp");
+    QTest::newRow("jpg, four pages") << "jpg" << QStringList{} << "report.jpg" << series("jpg");
+    // PATH is taken as it is: no suffix is added.
+    QTest::newRow("pdf without a suffix")
+        << "pdf" << QStringList{} << "report" << QStringList{"report"};
+}
+
+void CliReportTest::formats() {
+    QFETCH(QString, format);
+    QFETCH(QStringList, options);
+    QFETCH(QString, output);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    QStringList arguments = {QStringLiteral("report"), caseFile("worked_example"),
+                             QStringLiteral("--output"), dir.filePath(output)};
+    if (!format.isEmpty())
+        arguments << QStringLiteral("--format") << format;
+
+    const Run r = run(arguments + options);
+
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);
+    for (const QString& name : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY2(file.open(QIODevice::ReadOnly) && file.size() > 0, qPrintable(name));
+        if (format.isEmpty() || format.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
+            QVERIFY(file.read(5) == "%PDF-");
+    }
 }
 
 // A file that cannot be written: exit 1 with the reason, nothing left behind.

@@ -18,9 +18,12 @@ DesktopProgram::DesktopProgram(project::TReg& settings, project::UserInterface& 
       setup(workspace.options, settings, &window), logo(workspace.options, ui, &setup),
       limits(workspace.options, &window), help(&window),
       wizard(workspace, settings, ui, wizardServices(), &window),
-      report(workspace, session, ui, wizard.display(), &wizard) {
+      report(workspace, session, ui, wizard.display(), &wizard), email(&wizard) {
     setup.setCompanyLogoDialog(&logo);
     window.setWizard(&wizard);
+    email.setCreate([this](const report::EmailFields& fields, const report::EmailStatus& status) {
+        report.CreateEmail(fields, status, &email);
+    });
     session.showSystemsStep = [this] { wizard.controller().TabChanged(2); };
 
     // Program Setup's options are loaded when the main window first shows; saved options
@@ -62,6 +65,7 @@ WizardServices DesktopProgram::wizardServices() {
     services.previewReport = [this] { report.PreviewReport(); };
     services.printReport = [this] { report.PrintReport(); };
     services.exportReport = [this] { report.ExportReport(); };
+    services.emailReport = [this] { report.EmailReport(email); };
     services.viewLimits = [this] { limits.exec(); };
     services.saveProject = [this] { session.SaveProject(); };
     services.saveProjectAs = [this] { session.SaveProjectAs(); };

@@ -7,6 +7,7 @@
 #include "project/Workspace.h"
 #include "shell/AboutDialog.h"
 #include "shell/CompanyLogoDialog.h"
+#include "shell/EmailReportDialog.h"
 #include "shell/Help.h"
 #include "shell/LimitsInfoDialog.h"
 #include "shell/MainWindow.h"
@@ -40,6 +41,7 @@ class DesktopProgram {
     THelp help;
     WizardDialog wizard;
     ReportOutput report;
+    EmailReportDialog email;
 
   private:
     WizardServices wizardServices();

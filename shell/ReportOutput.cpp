@@ -15,6 +15,7 @@
 #include "project/UserInterface.h"
 #include "project/Workspace.h"
 #include "report/ReportPainter.h"
+#include "shell/EmailReportDialog.h"
 
 namespace quorvane::shell {
 
@@ -22,6 +23,7 @@ namespace {
 
 const QString kPreviewError = QStringLiteral("An error has occurred during print preview.");
 const QString kPrintError = QStringLiteral("An error occurred while printing.");
+const QString kEmailError = QStringLiteral("An error occurred while e-mailing.");
 
 // The preview opens at 100 %, through its own zoom list so that its fit buttons and the
 // zoom shown agree with the view.
@@ -161,6 +163,25 @@ void ReportOutput::ExportReport() {
     ProgressDialogReporter progress(m_parent.data());
     report::ExportReport(source(), report::ExportFormatFromForm(m_workspace.form),
                          report::DefaultReportPageLayout(QLocale::system()), m_ui, &progress);
+}
+
+void ReportOutput::EmailReport(EmailReportDialog& dialog) {
+    try {
+        if (!report::CheckReportAllowed(report::ReportPath::Email, m_session.ProjectActive(),
+                                        m_workspace, m_ui))
+            return;
+        dialog.Open(report::EmailRecipient(m_workspace.form));
+    } catch (const std::exception&) {
+        showError(kEmailError);
+    }
+}
+
+void ReportOutput::CreateEmail(const report::EmailFields& fields, const report::EmailStatus& status,
+                               QWidget* dialog) {
+    ProgressDialogReporter progress(dialog ? dialog : m_parent.data());
+    report::CreateEmail(
+        source(), fields, m_mailFolder.isEmpty() ? report::DefaultMailFolder() : m_mailFolder,
+        report::DefaultReportPageLayout(QLocale::system()), *m_mail, m_ui, status, &progress);
 }
 
 }  // namespace quorvane::shell

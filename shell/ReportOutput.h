@@ -1,6 +1,6 @@
 // The report's ways out of the desktop program, started from step 5 of the wizard: the
-// preview window, the printer and the export to a file, each after the common checks and
-// with a progress dialog the user can cancel.
+// preview window, the printer, the export to a file and the e-mail, each after the common
+// checks and with a progress dialog the user can cancel.
 #pragma once
 
 #include <QPointer>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "report/EmailReport.h"
+#include "report/Mail.h"
 #include "report/ReportCommands.h"
 
 class QProgressDialog;
@@ -24,6 +26,8 @@ class ResultsDisplay;
 
 namespace quorvane::shell {
 
+class EmailReportDialog;
+
 class ReportOutput {
   public:
     // Nothing is owned; all must outlive this. The dialogs belong to `parent`.
@@ -37,6 +41,18 @@ class ReportOutput {
     void PrintReport();
     // "Export Quorvane Report" in the format chosen in "ExportSelection".
     void ExportReport();
+    // "E-mail Quorvane Report": the common checks, then `dialog` opened with the
+    // customer's e-mail address. A failure shows "An error occurred while e-mailing.".
+    void EmailReport(EmailReportDialog& dialog);
+    // The e-mail dialog's "Create &E-Mail" (report::CreateEmail), with a progress dialog
+    // over `dialog`.
+    void CreateEmail(const report::EmailFields& fields, const report::EmailStatus& status,
+                     QWidget* dialog);
+
+    // The mail program the e-mail is handed to (the desktop's unless set; not owned) and the
+    // folder its attachment is written to (DefaultMailFolder unless set).
+    void setMailClient(report::MailClient* mail) { m_mail = mail ? mail : &m_desktopMail; }
+    void setMailFolder(const QString& folder) { m_mailFolder = folder; }
 
     // The preview window's name, for whoever looks for it.
     static constexpr const char* kPreviewName = "ReportPreview";
@@ -52,6 +68,9 @@ class ReportOutput {
     project::UserInterface& m_ui;
     results::ResultsDisplay& m_display;
     QPointer<QWidget> m_parent;
+    report::DesktopMailClient m_desktopMail;
+    report::MailClient* m_mail = &m_desktopMail;
+    QString m_mailFolder;
 };
 
 // Progress as a modal progress dialog over `parent`, created when the first step is

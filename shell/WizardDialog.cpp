@@ -63,12 +63,12 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
         m_display->ShowAllValues();
     };
     hooks.tools.viewLimits = m_services.viewLimits;
-    // "Print Project" on step 3 is the printer's way out too. E-mail is not offered yet, so
-    // its hook stays empty and its control greyed.
+    // "Print Project" on step 3 is the printer's way out too.
     hooks.report.preview = m_services.previewReport;
     hooks.report.print = m_services.printReport;
     hooks.report.printProject = m_services.printReport;
     hooks.report.exportFile = m_services.exportReport;
+    hooks.report.email = m_services.emailReport;
     // A resolution changed in Program Setup reaches the charts' value labels.
     if (m_services.editReportLayout)
         hooks.report.editLayout = [this] {

@@ -34,6 +34,7 @@ struct WizardServices {
     std::function<void()> previewReport;
     std::function<void()> printReport;
     std::function<void()> exportReport;
+    std::function<void()> emailReport;
     std::function<void()> viewLimits;  // the IEEE Information dialog, modal
     std::function<void()> saveProject;
     std::function<void()> saveProjectAs;

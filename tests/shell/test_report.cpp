@@ -1,13 +1,15 @@
 // Step 5's ways out on the real wizard: which outputs are offered, the checks every path
-// runs first, the preview window, the print dialog, the export's save dialog, and Program
-// Setup opened from "&Edit Report" and "Edit contact information".
+// runs first, the preview window, the print dialog, the export's save dialog, the e-mail
+// dialog, and Program Setup opened from "&Edit Report" and "Edit contact information".
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -24,9 +26,11 @@
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
 #include "project/Workspace.h"
+#include "report/Mail.h"
 #include "report/ReportPainter.h"
 #include "results/ChartData.h"
 #include "shell/DesktopProgram.h"
+#include "shell/EmailReportDialog.h"
 #include "shell/ProgramSetupDialog.h"
 #include "shell/WizardDialog.h"
 #include "tests/common/Poppler.h"
@@ -79,6 +83,26 @@ class DialogAnswerer : public QObject {
     QWidget& m_wizard;
 };
 
+// The mail program: records what it is handed and what the e-mail dialog shows meanwhile.
+class RecordingMail : public report::MailClient {
+  public:
+    struct Call {
+        QString subject, body, attachment, to;
+        QString status;      // MAILSTAT while the mail program has the message
+        bool buttonEnabled;  // "Create &E-Mail" meanwhile
+    };
+    shell::EmailReportDialog* dialog = nullptr;
+    QList<Call> calls;
+
+    int SendMail(const QString& subject, const QString& body, const QString& attachmentPath,
+                 const QString& toAddress, const QString&, const QString&,
+                 const QString&) override {
+        calls.append({subject, body, attachmentPath, toAddress, dialog->status(),
+                      dialog->findChild<QPushButton*>(QStringLiteral("CreateMail"))->isEnabled()});
+        return 0;
+    }
+};
+
 struct World {
     QTemporaryDir dir;
     QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
@@ -89,7 +113,15 @@ struct World {
     shell::WizardDialog& wizard = program.wizard;
     DialogAnswerer dialogs{wizard};
 
-    World() { settings.setPath(QString::fromLatin1(project::kSettingsRoot)); }
+    RecordingMail mail;
+    QString mailFolder = dir.filePath(QStringLiteral("cache/reports"));
+
+    World() {
+        settings.setPath(QString::fromLatin1(project::kSettingsRoot));
+        mail.dialog = &program.email;
+        program.report.setMailClient(&mail);
+        program.report.setMailFolder(mailFolder);
+    }
 
     // Opens a copy of a golden case as `name`, the 1500 kVA user transformer replaced by
     // `userKva`, and shows the wizard.
@@ -147,17 +179,19 @@ class ShellReportTest : public QObject {
     void exportProposesProjectName();
     void programSetupFromTheWizard_data();
     void programSetupFromTheWizard();
+    void emailDialog();
+    void emailDialogKeepsTheMessage();
+    void emailDialogClosedOnFailure();
 };
 
-// Preview, print, export, "Print Project" and "&Edit Report" are offered; e-mail is not.
+// Preview, print, export, e-mail, "Print Project" and "&Edit Report" are offered.
 void ShellReportTest::outputsOffered() {
     World w;
     QVERIFY(w.open("worked_example"));
     w.toStep(kReportStep);
-    for (const char* name :
-         {"PreviewReport", "PrintReport", "ExportButton", "ExportSelection", "EditReportButton"})
+    for (const char* name : {"PreviewReport", "PrintReport", "ExportButton", "ExportSelection",
+                             "EmailButton", "EditReportButton"})
         QVERIFY2(w.find(QString::fromLatin1(name))->isEnabled(), name);
-    QVERIFY(!w.find(QStringLiteral("EmailButton"))->isEnabled());
     QVERIFY(w.find(QStringLiteral("PrintProject"))->isEnabled());
     for (const char* name : {"lblPreviewWait", "lblPrintWait", "lblEmailWait"}) {
         auto* label = w.find<QLabel>(QString::fromLatin1(name));
@@ -202,6 +236,7 @@ void ShellReportTest::problemLineStopsEveryPath_data() {
     QTest::newRow("preview") << kReportStep << "PreviewReport";
     QTest::newRow("print") << kReportStep << "PrintReport";
     QTest::newRow("export") << kReportStep << "ExportButton";
+    QTest::newRow("e-mail") << kReportStep << "EmailButton";
     QTest::newRow("print project") << 2 << "PrintProject";
 }
 
@@ -219,6 +254,7 @@ void ShellReportTest::problemLineStopsEveryPath() {
     QCOMPARE(w.ui.messages.first().kind, project::MessageKind::Error);
     QCOMPARE(w.dialogs.seen, QStringList{});
     QVERIFY(w.ui.saveRequests.isEmpty());
+    QVERIFY(w.mail.calls.isEmpty());
     QCOMPARE(w.step(), kReportStep);
 }
 
@@ -362,6 +398,123 @@ void ShellReportTest::programSetupFromTheWizard() {
     QCOMPARE(w.step(), step);
     QCOMPARE(w.wizard.charts().chart(results::ChartId::Pcc1Current).valueFormat,
              QStringLiteral("#,##0.000"));
+}
+
+namespace {
+
+template <typename T> T* child(QDialog* dialog, const char* name) {
+    T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
+    if (!widget)
+        qWarning("missing control %s", name);
+    return widget;
+}
+
+}  // namespace
+
+// "E-mail Quorvane Report" opens "E-mail Report" with the customer's address from step 1,
+// the subject and an empty status; "Create &E-Mail" greys itself, writes the attachment
+// and hands it to the mail program with what the user wrote, then the dialog closes.
+void ShellReportTest::emailDialog() {
+    World w;
+    QVERIFY(w.open("worked_example"));
+    auto* address = w.find<QLineEdit>(QStringLiteral("EmailFor"));
+    address->clear();
+    QTest::keyClicks(address, QStringLiteral("dana@northgate.example"));
+    w.toStep(kReportStep);
+    QString to, subject, status, title;
+    bool createEnabled = false;
+    w.dialogs.answer = [&](QDialog* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("TEMAILREPORT"));
+        title = dialog->windowTitle();
+        to = child<QLineEdit>(dialog, "Addr")->text();
+        subject = child<QLineEdit>(dialog, "SUBJECT")->text();
+        status = child<QLabel>(dialog, "MAILSTAT")->text();
+        auto* create = child<QPushButton>(dialog, "CreateMail");
+        createEnabled = create->isEnabled();
+        QTest::keyClicks(child<QPlainTextEdit>(dialog, "Memo1"), QStringLiteral("Dear Dana,"));
+        QTest::mouseClick(create, Qt::LeftButton);
+    };
+
+    w.click(QStringLiteral("EmailButton"));
+
+    QCOMPARE(w.dialogs.seen, QStringList{"quorvane::shell::EmailReportDialog"});
+    QCOMPARE(title, QStringLiteral("E-mail Report"));
+    QCOMPARE(to, QStringLiteral("dana@northgate.example"));
+    QCOMPARE(subject, QStringLiteral("Quorvane Report"));
+    QCOMPARE(status, QString());
+    QVERIFY(createEnabled);
+    QCOMPARE(w.mail.calls.size(), 1);
+    const RecordingMail::Call& call = w.mail.calls.first();
+    QCOMPARE(call.to, QStringLiteral("dana@northgate.example"));
+    QCOMPARE(call.subject, QStringLiteral("Quorvane Report"));
+    QCOMPARE(call.body, QStringLiteral("Dear Dana,"));
+    QCOMPARE(call.attachment, QDir(w.mailFolder).filePath(QStringLiteral("plant.pdf")));
+    QCOMPARE(call.status, QStringLiteral("Opening mail program..."));
+    QVERIFY(!call.buttonEnabled);
+    QCOMPARE(tests::pdfPageCount(call.attachment), 1 + 3);
+    QCOMPARE(w.program.email.status(), QStringLiteral("OK"));
+    QVERIFY(w.program.email.findChild<QPushButton*>(QStringLiteral("CreateMail"))->isEnabled());
+    QVERIFY(w.program.email.isHidden());
+    QVERIFY(w.find(QStringLiteral("lblEmailWait"))->isHidden());
+    QCOMPARE(w.ui.messageTexts(), QStringList{});
+}
+
+// Opened again, the dialog keeps the message but sets "To:" and "Subject:" afresh and
+// empties the status; "&Close" closes it without mailing.
+void ShellReportTest::emailDialogKeepsTheMessage() {
+    World w;
+    QVERIFY(w.open("worked_example"));
+    w.toStep(kReportStep);
+    QStringList seen;
+    int use = 0;
+    w.dialogs.answer = [&](QDialog* dialog) {
+        auto* subject = child<QLineEdit>(dialog, "SUBJECT");
+        auto* message = child<QPlainTextEdit>(dialog, "Memo1");
+        seen << subject->text() + u'|' + message->toPlainText() + u'|' +
+                    child<QLabel>(dialog, "MAILSTAT")->text() + u'|' +
+                    child<QLineEdit>(dialog, "Addr")->text();
+        if (use++ == 0) {
+            subject->setText(QStringLiteral("Plant 7"));
+            child<QLineEdit>(dialog, "Addr")->setText(QStringLiteral("eve@example.com"));
+            QTest::keyClicks(message, QStringLiteral("See the report."));
+            QTest::mouseClick(child<QPushButton>(dialog, "CreateMail"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(child<QPushButton>(dialog, "CloseButton"), Qt::LeftButton);
+        }
+    };
+
+    w.click(QStringLiteral("EmailButton"));
+    w.click(QStringLiteral("EmailButton"));
+
+    QCOMPARE(seen, (QStringList{"Quorvane Report|||a@example.com",
+                                "Quorvane Report|See the report.||a@example.com"}));
+    QCOMPARE(w.mail.calls.size(), 1);
+    QCOMPARE(w.mail.calls.first().subject, QStringLiteral("Plant 7"));
+    QCOMPARE(w.mail.calls.first().to, QStringLiteral("eve@example.com"));
+    QVERIFY(w.program.email.isHidden());
+}
+
+// A failure on the way shows its warning and the dialog still closes.
+void ShellReportTest::emailDialogClosedOnFailure() {
+    World w;
+    QVERIFY(w.open("worked_example"));
+    QVERIFY(QDir().mkpath(QFileInfo(w.mailFolder).absolutePath()));
+    QFile file(w.mailFolder);  // where the folder should be
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    w.toStep(kReportStep);
+    w.dialogs.answer = [&](QDialog* dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "CreateMail"), Qt::LeftButton);
+    };
+
+    w.click(QStringLiteral("EmailButton"));
+
+    QCOMPARE(w.ui.messageTexts(),
+             QStringList{"An error occurred during the e-mail / export process.."});
+    QCOMPARE(w.ui.messages.first().kind, project::MessageKind::Warning);
+    QVERIFY(w.mail.calls.isEmpty());
+    QVERIFY(w.program.email.isHidden());
+    QVERIFY(w.program.email.findChild<QPushButton*>(QStringLiteral("CreateMail"))->isEnabled());
 }
 
 QTEST_MAIN(ShellReportTest)

@@ -57,7 +57,12 @@ QString EmailRecipient(const project::FormModel& form) {
 }
 
 QString EmailAttachmentPath(const QString& folder, const QString& projectFileName) {
-    return QDir(folder).filePath(ReportBaseName(projectFileName) + QStringLiteral(".pdf"));
+    QString name = ReportBaseName(projectFileName);
+    for (QChar& c : name) {
+        if (c == u'\'' || c == u'"' || c == u',' || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 QString NoMailProgramText(const QString& attachmentPath) {

@@ -35,7 +35,9 @@ struct EmailFields {
 using EmailStatus = std::function<void(const QString& text)>;
 
 // The attachment of a project's e-mail: its base name (ReportBaseName) + ".pdf" in
-// `folder`, e.g. "plant.pdf" or "Quorvane Project.pdf".
+// `folder`, e.g. "plant.pdf" or "Quorvane Project.pdf". Quotes, commas and control
+// characters of the name become "_": mail programs' argument syntaxes end a field there
+// (xdg-email hands Thunderbird the path inside '…' as it is).
 QString EmailAttachmentPath(const QString& folder, const QString& projectFileName);
 
 enum class EmailResult {

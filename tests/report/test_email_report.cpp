@@ -191,6 +191,9 @@ void EmailReportTest::attachmentNamedAfterTheProject_data() {
                                       << "Mill 7.v2.pdf";
     QTest::newRow("never saved") << ""
                                  << "Quorvane Project.pdf";
+    // Nothing in the name can end a field of a mail program's arguments.
+    QTest::newRow("quotes and commas") << "sub/x',to='eve@example.com\",2.QVRProj"
+                                       << "x__to=_eve@example.com__2.pdf";
 }
 
 void EmailReportTest::attachmentNamedAfterTheProject() {

@@ -505,24 +505,21 @@ void ReportPicturesTest::failureLeavesTheFolderAsItWas() {
 void ReportPicturesTest::diskFullOrReadOnly_data() {
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<QString>("reason");
     for (const ExportFormat format :
          {ExportFormat::Gif, ExportFormat::Bmp, ExportFormat::Jpg, ExportFormat::Tif}) {
         const auto f = static_cast<int>(format);
-        QTest::addRow("%s, disk full", qPrintable(formatName(format)))
-            << f << false << "No space left on device";
-        QTest::addRow("%s, read-only", qPrintable(formatName(format)))
-            << f << true << "Read-only file system";
+        QTest::addRow("%s, disk full", qPrintable(formatName(format))) << f << false;
+        QTest::addRow("%s, read-only", qPrintable(formatName(format))) << f << true;
     }
 }
 
-// A disk that fills up during the series, or one mounted read-only, holding an earlier
-// export: Failed with the system's reason, the earlier files unchanged and nothing else
-// left. Mounting a small file system needs root.
+// A disk that fills up during the series, or a folder that cannot be written to, holding
+// an earlier export: Failed with the system's reason, the earlier files unchanged and
+// nothing else left. As root (who may write into any folder) both on a small file system
+// of the test's own, the read-only one mounted so; a full disk needs root.
 void ReportPicturesTest::diskFullOrReadOnly() {
     QFETCH(int, format);
     QFETCH(bool, readOnly);
-    QFETCH(QString, reason);
     const auto picture = static_cast<ExportFormat>(format);
     const QPageLayout layout = report::DefaultReportPageLayout(tests::kUs);
 
@@ -530,24 +527,32 @@ void ReportPicturesTest::diskFullOrReadOnly() {
     OwnDisk disk(dir.path());
     // Room for the summary and two to three pages of the full report, in any format.
     const qint64 room = picture == ExportFormat::Bmp ? 7'000'000 : 700'000;
-    if (const QString why = disk.mount(room); !why.isEmpty())
+    const QString why = disk.mount(room);
+    if (!why.isEmpty() && (!readOnly || ::geteuid() == 0))
         QSKIP(qPrintable("needs a file system of its own: " + why));
     const QString path = dir.filePath(QStringLiteral("plant") + report::ExportSuffix(picture));
     write(m_summary, picture, path, layout);
-    if (readOnly)
+    QString reason = QStringLiteral("No space left on device");
+    if (readOnly && why.isEmpty()) {
         QVERIFY(disk.makeReadOnly());
+        reason = QStringLiteral("Read-only file system");
+    } else if (readOnly) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        reason = QStringLiteral("Permission denied");
+    }
     const std::map<QString, QByteArray> before = snapshot(dir.path());
 
     QString error;
     int pagesWritten = 0;
-    QCOMPARE(report::WriteReportPictures(
-                 m_full, picture, path, layout,
-                 [&](int done, int) {
-                     pagesWritten = done;
-                     return true;
-                 },
-                 &error),
-             ExportResult::Failed);
+    const ExportResult result = report::WriteReportPictures(
+        m_full, picture, path, layout,
+        [&](int done, int) {
+            pagesWritten = done;
+            return true;
+        },
+        &error);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(result, ExportResult::Failed);
     QVERIFY2(error.endsWith(reason), qPrintable(error));
     if (!readOnly)
         QVERIFY2(pagesWritten >= 1, qPrintable(error));

@@ -5,6 +5,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include "report/ReportPainter.h"
 
@@ -36,6 +37,13 @@ ExportResult WriteReportHtml(const ReportDocument& document, const QString& path
 ExportResult WriteReportPictures(const ReportDocument& document, ExportFormat format,
                                  const QString& path, const QPageLayout& layout,
                                  const PaintProgress& progress = {}, QString* error = nullptr);
+
+// The files WriteReportPictures writes for `pages` pages at `path`: `path` itself for one
+// page and for TIF, else the stem of `path` followed by "-001", "-002" … (as many digits
+// as the last number needs, at least three) and the suffix. The suffix is that of `path`
+// when it is one of the format's (".jpg" or ".jpeg" for JPG, as written), else the
+// format's own, added to the whole of `path`.
+QStringList ReportPictureFiles(ExportFormat format, const QString& path, int pages);
 
 // Any format, by the writers above (PDF by WriteReportPdf). The RTF is written with the
 // summary's frame (FRAME1) hidden; `document` itself is left as it is.

@@ -50,18 +50,6 @@ bool IsPictureFormat(ExportFormat format) {
            format == ExportFormat::Jpg || format == ExportFormat::Tif;
 }
 
-// The suffixes a name of the format may end with; the first is the one added.
-QStringList FormatSuffixes(ExportFormat format) {
-    switch (format) {
-    case ExportFormat::Jpg:
-        return {QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
-    case ExportFormat::Tif:
-        return {QStringLiteral(".tif"), QStringLiteral(".tiff")};
-    default:
-        return {ExportSuffix(format)};
-    }
-}
-
 // ---------------------------------------------------------------------------------------
 // Files that take their names together
 
@@ -676,7 +664,7 @@ QStringList ReportPictureFiles(ExportFormat format, const QString& path, int pag
     QString stem = path;
     QString suffix = ExportSuffix(format);
     const QString name = QFileInfo(path).fileName();
-    for (const QString& own : FormatSuffixes(format))
+    for (const QString& own : ExportSuffixes(format))
         if (name.size() > own.size() && name.endsWith(own, Qt::CaseInsensitive)) {
             suffix = path.right(own.size());
             stem.chop(own.size());

@@ -57,24 +57,6 @@ std::optional<ReportDocument> prepare(const ReportSource& source, ReportProgress
                          preparing(progress));
 }
 
-// The suffixes a file of `format` may carry, the one it is given first.
-QStringList suffixes(ExportFormat format) {
-    switch (format) {
-    case ExportFormat::Html:
-        return {QStringLiteral(".html"), QStringLiteral(".htm")};
-    case ExportFormat::Jpg:
-        return {QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
-    case ExportFormat::Tif:
-        return {QStringLiteral(".tif"), QStringLiteral(".tiff")};
-    case ExportFormat::Pdf:
-    case ExportFormat::Rtf:
-    case ExportFormat::Gif:
-    case ExportFormat::Bmp:
-        break;
-    }
-    return {ExportSuffix(format)};
-}
-
 bool isPictureSeries(ExportFormat format) {
     return format == ExportFormat::Gif || format == ExportFormat::Bmp ||
            format == ExportFormat::Jpg;
@@ -196,14 +178,14 @@ project::FileFilter ExportFilter(ExportFormat format) {
         break;
     }
     QStringList patterns;
-    for (const QString& suffix : suffixes(format))
+    for (const QString& suffix : ExportSuffixes(format))
         patterns.append(QLatin1Char('*') + suffix);
     const QString joined = patterns.join(QLatin1Char(' '));
     return {label + QStringLiteral(" (") + joined + QLatin1Char(')'), joined};
 }
 
 QString ExportFilePath(const QString& chosen, ExportFormat format) {
-    for (const QString& suffix : suffixes(format)) {
+    for (const QString& suffix : ExportSuffixes(format)) {
         if (chosen.endsWith(suffix, Qt::CaseInsensitive))
             return chosen;
     }

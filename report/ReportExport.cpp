@@ -24,9 +24,25 @@ QString ExportSuffix(ExportFormat format) {
     return {};
 }
 
+QStringList ExportSuffixes(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Html:
+        return {ExportSuffix(format), QStringLiteral(".htm")};
+    case ExportFormat::Jpg:
+        return {ExportSuffix(format), QStringLiteral(".jpeg")};
+    case ExportFormat::Tif:
+        return {ExportSuffix(format), QStringLiteral(".tiff")};
+    case ExportFormat::Pdf:
+    case ExportFormat::Rtf:
+    case ExportFormat::Gif:
+    case ExportFormat::Bmp:
+        break;
+    }
+    return {ExportSuffix(format)};
+}
+
 ExportResult WriteReport(const ReportDocument& document, ExportFormat format, const QString& path,
-                         const QPageLayout& layout, const PaintProgress& progress,
-                         QString* error) {
+                         const QPageLayout& layout, const PaintProgress& progress, QString* error) {
     switch (format) {
     case ExportFormat::Pdf:
         return WriteReportPdf(document, path, layout, progress, error);

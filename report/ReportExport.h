@@ -20,6 +20,9 @@ inline constexpr int kExportFormatCount = 7;
 // The file suffix of a format, with its dot: ".pdf", ".rtf", ".html", ".gif", ".bmp",
 // ".jpg", ".tif".
 QString ExportSuffix(ExportFormat format);
+// Every suffix a file of the format may carry, ExportSuffix first (".htm", ".jpeg" and
+// ".tiff" after it).
+QStringList ExportSuffixes(ExportFormat format);
 
 // RTF: the pages' texts, tables, pictures (PNG), page breaks, header and footer.
 ExportResult WriteReportRtf(const ReportDocument& document, const QString& path,

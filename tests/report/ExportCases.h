@@ -40,11 +40,17 @@ inline std::unique_ptr<World> OpenCase(const QString& name, const QString& folde
     return world;
 }
 
+// A line added to the customer's block after an empty one: the characters RTF and HTML
+// escape.
+inline const QString kCustomerLine = QStringLiteral("{Attn.} \\ <Ops> & \"Co\" 'A'");
+
 // The summary-only report's page, then every page of the full report.
 inline ReportDocument ExportDocument(World& world) {
     ReportDocument document = world.prepare(kEverything);
     ReportPage summary = world.prepare(kSummaryOnly).pages.value(0);
     summary.fields[QStringLiteral("PROJECT_NAME_FIELD")].text += kNameSuffix;
+    summary.fields[QStringLiteral("CUSTOMER_INFO_FIELD")].text +=
+        QStringLiteral("\r\n\r\n") + kCustomerLine;
     document.pages.prepend(summary);
     return document;
 }

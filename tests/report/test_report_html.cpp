@@ -141,6 +141,7 @@ class ReportHtmlTest : public QObject {
     void escape_data();
     void escape();
     void chromiumLoadsAndPrintsTheReport();
+    void textsKeepTheirLinesAndCharacters();
     void progressAfterEachPage();
     void newExportReplacesTheWholeFolder();
     void failedWriteLeavesNoFile_data();
@@ -223,6 +224,7 @@ void ReportHtmlTest::chromiumLoadsAndPrintsTheReport() {
             document.pages.first().text(QStringLiteral("PROJECT_NAME_FIELD"));
         QVERIFY(projectName.endsWith(tests::kNameSuffix));
         QVERIFY2(summary.contains(projectName), qPrintable(summary));
+        QVERIFY2(summary.contains(tests::kCustomerLine), qPrintable(summary));
         static const QRegularExpression src(QStringLiteral("<img [^>]*src=\"([^\"]*)\""));
         auto sources = src.globalMatch(dom);
         int shown = 0;
@@ -258,6 +260,37 @@ void ReportHtmlTest::chromiumLoadsAndPrintsTheReport() {
             QCOMPARE(Words(sections[i]), words);
         }
     }
+}
+
+// A text's lines, its empty ones too, in one element, its characters as they were.
+void ReportHtmlTest::textsKeepTheirLinesAndCharacters() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ReportDocument document = fixture::Document(0);
+    const QString customer = QStringLiteral("Line one\n\nA & B <c> \"d\" 'e'\n\nLine five");
+    fixture::Set(document.pages[0], QStringLiteral("CUSTOMER_INFO_FIELD"),
+                 QString(customer).replace(u'\n', QStringLiteral("\r\n")));
+    const QString path = folder.filePath(QStringLiteral("r.html"));
+    QCOMPARE(WriteReportHtml(document, path, Paper(QPageSize::Letter)), ExportResult::Written);
+
+    QStringList texts;  // of the paragraphs, their line breaks as \n
+    QXmlStreamReader xml(ReadAll(path));
+    bool inside = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"p") {
+            texts.append(QString());
+            inside = true;
+        } else if (inside && xml.isCharacters()) {
+            texts.last() += xml.text();
+        } else if (inside && xml.isStartElement() && xml.name() == u"br") {
+            texts.last() += u'\n';
+        } else if (xml.isEndElement() && xml.name() == u"p") {
+            inside = false;
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY2(texts.contains(customer), qPrintable(texts.join(u'|')));
 }
 
 void ReportHtmlTest::progressAfterEachPage() {

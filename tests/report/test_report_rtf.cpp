@@ -150,6 +150,7 @@ void ReportRtfTest::libreOfficeReadsTheReport() {
             c.document.pages.first().text(QStringLiteral("PROJECT_NAME_FIELD"));
         QVERIFY(projectName.endsWith(tests::kNameSuffix));
         QVERIFY2(summary.contains(projectName), qPrintable(summary));
+        QVERIFY2(summary.contains(tests::kCustomerLine), qPrintable(summary));
 
         for (int i = 0; i < pages; ++i) {
             const QString page = pdfText(pdf, i + 1).simplified();

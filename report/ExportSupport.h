@@ -1,7 +1,6 @@
-// What the RTF and HTML writers share: the paper of a page layout, the report's styles
-// measured in points, each format's text escaping, and the pictures of the laid-out pages
-// (charts, the supply diagram, the logo) as PNG data, each distinct picture rendered once
-// on worker threads while the pages are written.
+// What the RTF and HTML writers share: the paper, the styles in points, each format's
+// escaping, and the pages' pictures (charts, diagram, logo) as PNG data, each distinct
+// one rendered once on worker threads while the pages are written.
 #pragma once
 
 #include <QByteArray>

@@ -867,6 +867,7 @@ ReportPageLayout LayOutReportPage(const ReportDocument& document, int index, con
     const Fonts fonts;
     PageBuilder b(fonts, layout.items);
     const QRectF body = PageFrame(b, document, index, layout.printable, locale);
+    layout.body = body;
     const ReportPage& page = document.pages[index];
     switch (page.role) {
     case PageRole::Summary:

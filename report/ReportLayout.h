@@ -68,6 +68,7 @@ struct ReportItem {
 struct ReportPageLayout {
     QRectF paper;             // the sheet, in points, its top left corner at (0, 0)
     QRectF printable;         // inside the margins: everything the page draws stays inside it
+    QRectF body;              // between the title line and the disclaimer: the page's own content
     QList<ReportItem> items;  // in painting order
 };
 

@@ -3,10 +3,14 @@
 // Contribution" tab, its charts, and its data and chart pages; once without a window, as
 // the command line prepares it, and once with the wizard shown on step 5, where every
 // field the preparation writes is mirrored into its widget and the charts redraw. Then
-// preparing and writing it as a PDF file (751 pages), and the summary page alone. The
-// whole process' peak memory is read from outside, e.g.
-// `/usr/bin/time -v build/bench/bench_report --benchmark_filter=FullReportToPdf`.
+// the summary page alone, prepared and written as PDF, and the full report (751 pages,
+// about a thousand charts), prepared once, written in each export format. The counters
+// give the pages, the files and the megabytes written. The whole process' peak memory is
+// read from outside, e.g.
+// `/usr/bin/time -v build/bench/bench_report --benchmark_filter=FullReportToTif`.
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +22,7 @@
 #include "project/Settings.h"
 #include "project/Workspace.h"
 #include "report/ReportDocument.h"
+#include "report/ReportExport.h"
 #include "report/ReportPainter.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
@@ -107,41 +112,103 @@ void PrepareFullReportInWizard(benchmark::State& state) {
     }
 }
 
-// Prepares the report with `choices` and writes it as a PDF file, as an export does.
-void writeReport(benchmark::State& state, const report::ReportChoices& choices) {
-    Headless world(state);
+// The files under `folder`, in all its subfolders: how many and their bytes.
+std::pair<int, qint64> filesUnder(const QString& folder) {
+    int files = 0;
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        bytes += QFileInfo(it.next()).size();
+        ++files;
+    }
+    return {files, bytes};
+}
+
+// Writes `document` as an export in `format` would, once an iteration.
+void writeDocument(benchmark::State& state, const std::optional<report::ReportDocument>& document,
+                   report::ExportFormat format) {
+    if (!document) {
+        state.SkipWithError("the report was not prepared");
+        return;
+    }
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const QString path = dir.filePath(QStringLiteral("report") + report::ExportSuffix(format));
     const QPageLayout layout = report::DefaultReportPageLayout(QLocale::c());
-    qsizetype pages = 0;
+    for (auto _ : state) {
+        QString error;
+        if (report::WriteReport(*document, format, path, layout, {}, &error) !=
+            report::ExportResult::Written) {
+            const std::string message = error.toStdString();
+            state.SkipWithError(message.c_str());
+            return;
+        }
+    }
+    const auto [files, bytes] = filesUnder(dir.path());
+    state.counters["pages"] = static_cast<double>(document->pages.size());
+    state.counters["files"] = files;
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The summary page alone, prepared and written as PDF.
+void SummaryPageToPdf(benchmark::State& state) {
+    Headless world(state);
+    report::ReportChoices choices;
+    choices.summaryOnly = true;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summary.pdf"));
+    const QPageLayout layout = report::DefaultReportPageLayout(QLocale::c());
     for (auto _ : state) {
         const std::optional<report::ReportDocument> document =
             report::PrepareReport(world.w, world.display, choices, kDate);
         if (!document ||
             report::WriteReportPdf(*document, path, layout) != report::ExportResult::Written) {
-            state.SkipWithError("the report was not written");
+            state.SkipWithError("the summary was not written");
             return;
         }
-        pages = document->pages.size();
     }
-    state.counters["pages"] = static_cast<double>(pages);
-    state.counters["pdf_MB"] = static_cast<double>(QFileInfo(path).size()) / 1e6;
+}
+
+// The full report, prepared once, written in `format`.
+void fullReport(benchmark::State& state, report::ExportFormat format) {
+    Headless world(state);
+    const std::optional<report::ReportDocument> document =
+        report::PrepareReport(world.w, world.display, kEverything, kDate);
+    checkDocument(state, document);
+    writeDocument(state, document, format);
 }
 
 void FullReportToPdf(benchmark::State& state) {
-    writeReport(state, kEverything);
+    fullReport(state, report::ExportFormat::Pdf);
 }
-
-void SummaryPageToPdf(benchmark::State& state) {
-    report::ReportChoices choices;
-    choices.summaryOnly = true;
-    writeReport(state, choices);
+void FullReportToRtf(benchmark::State& state) {
+    fullReport(state, report::ExportFormat::Rtf);
+}
+void FullReportToHtml(benchmark::State& state) {
+    fullReport(state, report::ExportFormat::Html);
+}
+void FullReportToGif(benchmark::State& state) {
+    fullReport(state, report::ExportFormat::Gif);
+}
+void FullReportToBmp(benchmark::State& state) {
+    fullReport(state, report::ExportFormat::Bmp);
+}
+void FullReportToJpg(benchmark::State& state) {
+    fullReport(state, report::ExportFormat::Jpg);
+}
+void FullReportToTif(benchmark::State& state) {
+    fullReport(state, report::ExportFormat::Tif);
 }
 
 BENCHMARK(PrepareFullReport)->Arg(250)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrepareFullReportInWizard)->Arg(250)->Unit(benchmark::kMillisecond);
-BENCHMARK(FullReportToPdf)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SummaryPageToPdf)->Arg(250)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullReportToPdf)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FullReportToRtf)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FullReportToHtml)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FullReportToGif)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FullReportToBmp)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FullReportToJpg)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FullReportToTif)->Arg(250)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

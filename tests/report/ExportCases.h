@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -129,6 +132,25 @@ inline QString runProgram(const QString& program, const QStringList& arguments,
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The report's paper for a page size, with its margins.
+inline QPageLayout Paper(QPageSize::PageSizeId id) {
+    const double m = report::ReportMarginPoints();
+    return QPageLayout(QPageSize(id), QPageLayout::Portrait, QMarginsF(m, m, m, m),
+                       QPageLayout::Point);
+}
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names in a folder, hidden ones too, sorted.
+inline QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                  QDir::Name);
 }
 
 }  // namespace quorvane::tests

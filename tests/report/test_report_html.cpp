@@ -18,34 +18,21 @@
 
 using namespace quorvane;
 using namespace quorvane::report;
+using quorvane::tests::Entries;
+using quorvane::tests::Paper;
 using quorvane::tests::pdfPageCount;
 using quorvane::tests::pdfText;
+using quorvane::tests::ReadAll;
 using quorvane::tests::runPoppler;
 using quorvane::tests::runProgram;
 using quorvane::tests::Words;
 
 namespace {
 
-QPageLayout Paper(QPageSize::PageSizeId id) {
-    const double m = ReportMarginPoints();
-    return QPageLayout(QPageSize(id), QPageLayout::Portrait, QMarginsF(m, m, m, m),
-                       QPageLayout::Point);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void WriteFile(const QString& path, const QByteArray& data) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(data), data.size());
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                  QDir::Name);
 }
 
 // Every file under `folder` with its content, by relative path.

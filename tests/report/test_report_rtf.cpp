@@ -15,31 +15,16 @@
 
 using namespace quorvane;
 using namespace quorvane::report;
+using quorvane::tests::Entries;
+using quorvane::tests::Paper;
 using quorvane::tests::pdfPageCount;
 using quorvane::tests::pdfText;
+using quorvane::tests::ReadAll;
 using quorvane::tests::runPoppler;
 using quorvane::tests::runProgram;
 using quorvane::tests::Words;
 
-namespace {
-
-QPageLayout Paper(QPageSize::PageSizeId id) {
-    const double m = ReportMarginPoints();
-    return QPageLayout(QPageSize(id), QPageLayout::Portrait, QMarginsF(m, m, m, m),
-                       QPageLayout::Point);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                  QDir::Name);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class ReportRtfTest : public QObject {
     Q_OBJECT

@@ -30,7 +30,7 @@ ExportResult WriteReportRtf(const ReportDocument& document, const QString& path,
                             QString* error = nullptr);
 
 // HTML: one UTF-8 HTML5 file; its pictures as PNG files in a folder beside it named after
-// the file.
+// the file ("plant.html" → "plant_files").
 ExportResult WriteReportHtml(const ReportDocument& document, const QString& path,
                              const QPageLayout& layout, const PaintProgress& progress = {},
                              QString* error = nullptr);

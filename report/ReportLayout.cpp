@@ -40,13 +40,14 @@ constexpr double kCellPadY = 2.5;
 constexpr double kHeadingGap = 3.0;  // under a section heading
 constexpr double kSectionGap = 10.0;
 
-struct StyleSpec {
+// The size and weight of a text style.
+struct StyleFace {
     double points;
     bool bold;
     bool italic;
 };
 
-StyleSpec SpecOf(TextStyle style) {
+StyleFace FaceOf(TextStyle style) {
     switch (style) {
     case TextStyle::Product:
         return {13.0, true, false};
@@ -741,7 +742,7 @@ void LayOutSystemDataPage(PageBuilder& b, const ReportPage& page, const QRectF& 
 }  // namespace
 
 QFont ReportFont(TextStyle style, double dpi) {
-    const StyleSpec spec = SpecOf(style);
+    const StyleFace face = FaceOf(style);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     // Unhinted glyphs measure the same at every size, so the layout fits on any device.
@@ -749,9 +750,9 @@ QFont ReportFont(TextStyle style, double dpi) {
     // A letter spacing, even the neutral 100 %, turns the ligatures off: "fi" stays two
     // letters, so the PDF's text reads, searches and copies as it was written.
     font.setLetterSpacing(QFont::PercentageSpacing, 100.0);
-    font.setPointSizeF(spec.points * 72.0 / (dpi > 0.0 ? dpi : 72.0));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setPointSizeF(face.points * 72.0 / (dpi > 0.0 ? dpi : 72.0));
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
     return font;
 }
 

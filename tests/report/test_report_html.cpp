@@ -131,8 +131,6 @@ class ReportHtmlTest : public QObject {
     void textsKeepTheirLinesAndCharacters();
     void progressAfterEachPage();
     void newExportReplacesTheWholeFolder();
-    void failedWriteLeavesNoFile_data();
-    void failedWriteLeavesNoFile();
     void lateFailureKeepsTheEarlierFolder();
     void cancelKeepsTheEarlierExport();
 };
@@ -316,30 +314,6 @@ void ReportHtmlTest::newExportReplacesTheWholeFolder() {
              (QStringList{QStringLiteral("picture-0001.png"), QStringLiteral("picture-0002.png")}));
     for (const Picture& picture : CheckedPictures(path))
         QVERIFY(QFileInfo(PictureFile(path, picture.src)).isFile());
-}
-
-void ReportHtmlTest::failedWriteLeavesNoFile_data() {
-    QTest::addColumn<QString>("relative");  // the target, in a fresh folder
-    QTest::newRow("folder does not exist") << "missing/report.html";
-    QTest::newRow("folder is a file") << "file.txt/report.html";
-    QTest::newRow("target is a folder") << "folder";
-}
-
-void ReportHtmlTest::failedWriteLeavesNoFile() {
-    QFETCH(QString, relative);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    WriteFile(folder.filePath(QStringLiteral("file.txt")), {});
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
-    const QStringList before = Entries(folder.path());
-
-    QString error;
-    const QString path = folder.filePath(relative);
-    QCOMPARE(WriteReportHtml(fixture::Document(1), path, Paper(QPageSize::A4), {}, &error),
-             ExportResult::Failed);
-    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
-    QCOMPARE(Entries(folder.path()), before);
-    QVERIFY(QDir(folder.filePath(QStringLiteral("folder"))).isEmpty());
 }
 
 // The file cannot take its name once the pages are written (a folder took it): the new

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "report/ReportDocument.h"
+#include "report/ReportExport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPainter.h"
 #include "report/SupplyDiagram.h"
@@ -21,6 +22,8 @@
 
 using namespace quorvane::report;
 using namespace quorvane::report::fixture;
+
+Q_DECLARE_METATYPE(quorvane::report::ExportFormat)
 
 namespace {
 
@@ -783,13 +786,21 @@ void ReportPainterTest::progressAfterEachPage() {
 }
 
 void ReportPainterTest::failedWriteLeavesNoFile_data() {
+    QTest::addColumn<ExportFormat>("format");
     QTest::addColumn<QString>("relative");  // the target, in a fresh folder
-    QTest::newRow("folder does not exist") << "missing/report.pdf";
-    QTest::newRow("folder is a file") << "file.txt/report.pdf";
-    QTest::newRow("target is a folder") << "folder";
+    for (const auto& [format, name] :
+         {std::pair{ExportFormat::Pdf, "report.pdf"}, std::pair{ExportFormat::Rtf, "report.rtf"},
+          std::pair{ExportFormat::Html, "report.html"}}) {
+        const QString file = QString::fromLatin1(name);
+        QTest::addRow("%s, folder does not exist", name) << format << "missing/" + file;
+        QTest::addRow("%s, folder is a file", name) << format << "file.txt/" + file;
+        QTest::addRow("%s, target is a folder", name) << format << "folder";
+    }
 }
 
+// A file that cannot be written: Failed, the reason names the file, nothing is left.
 void ReportPainterTest::failedWriteLeavesNoFile() {
+    QFETCH(ExportFormat, format);
     QFETCH(QString, relative);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -802,8 +813,9 @@ void ReportPainterTest::failedWriteLeavesNoFile() {
 
     QString error;
     const QString path = folder.filePath(relative);
-    QCOMPARE(WriteReportPdf(Document(1), path, DefaultReportPageLayout(QLocale::c()), {}, &error),
-             ExportResult::Failed);
+    QCOMPARE(
+        WriteReport(Document(1), format, path, DefaultReportPageLayout(QLocale::c()), {}, &error),
+        ExportResult::Failed);
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              before);

@@ -34,8 +34,6 @@ class ReportRtfTest : public QObject {
     void escape();
     void libreOfficeReadsTheReport();
     void progressAfterEachPage();
-    void failedWriteLeavesNoFile_data();
-    void failedWriteLeavesNoFile();
     void cancelKeepsThePreviousFile();
 };
 
@@ -174,32 +172,6 @@ void ReportRtfTest::progressAfterEachPage() {
     QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
     QVERIFY(rtf.trimmed().endsWith('}'));
     QCOMPARE(rtf.count("\\pngblip"), 8);  // the logo, the diagram and six charts
-}
-
-void ReportRtfTest::failedWriteLeavesNoFile_data() {
-    QTest::addColumn<QString>("relative");  // the target, in a fresh folder
-    QTest::newRow("folder does not exist") << "missing/report.rtf";
-    QTest::newRow("folder is a file") << "file.txt/report.rtf";
-    QTest::newRow("target is a folder") << "folder";
-}
-
-void ReportRtfTest::failedWriteLeavesNoFile() {
-    QFETCH(QString, relative);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QFile file(folder.filePath(QStringLiteral("file.txt")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
-    const QStringList before = Entries(folder.path());
-
-    QString error;
-    const QString path = folder.filePath(relative);
-    QCOMPARE(WriteReportRtf(fixture::Document(1), path, Paper(QPageSize::A4), {}, &error),
-             ExportResult::Failed);
-    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
-    QCOMPARE(Entries(folder.path()), before);
-    QVERIFY(QDir(folder.filePath(QStringLiteral("folder"))).isEmpty());
 }
 
 void ReportRtfTest::cancelKeepsThePreviousFile() {

@@ -34,6 +34,11 @@ int FormModel::selection(const QString& name) const {
     return f ? f->selection : -1;
 }
 
+QString FormModel::toolTip(const QString& name) const {
+    const Field* f = find(name);
+    return f ? f->toolTip : QString();
+}
+
 bool FormModel::has(const QString& name, Held property) const {
     const Field* f = find(name);
     return f && (f->held & property) != 0;
@@ -58,6 +63,9 @@ bool FormModel::hasEnabled(const QString& name) const {
 }
 bool FormModel::hasSelection(const QString& name) const {
     return has(name, HeldSelection);
+}
+bool FormModel::hasToolTip(const QString& name) const {
+    return has(name, HeldToolTip);
 }
 
 void FormModel::setText(const QString& name, const QString& text) {
@@ -99,6 +107,24 @@ void FormModel::setEnabled(const QString& name, bool enabled) {
 
 void FormModel::setTag(const QString& name, int tag) {
     field(name).tag = tag;
+}
+
+void FormModel::setToolTip(const QString& name, const QString& toolTip) {
+    Field& f = field(name);
+    const bool first = hold(f, HeldToolTip);
+    if (f.toolTip == toolTip) {
+        if (first)
+            emit changed(name);
+        return;
+    }
+    f.toolTip = toolTip;
+    emit changed(name);
+}
+
+void FormModel::corrected(const QString& name, const QString& note) {
+    beep();
+    setToolTip(name, note);
+    emit correctedValue(name, note);
 }
 
 void FormModel::setSelection(const QString& name, int selection) {

@@ -24,6 +24,8 @@ class FormModel : public QObject {
     // The selected item of a list: the item index for position lists (KVA_ISC), the
     // entry's id for id lists (AppType); -1 when nothing is selected.
     int selection(const QString& name) const;
+    // The hint the field shows when the pointer rests on it; empty when none.
+    QString toolTip(const QString& name) const;
 
     // Whether the field's text, visibility, enabled state or selection was ever set
     // (even to the value a never-set field reads as). A view mirrors only what was set,
@@ -32,15 +34,20 @@ class FormModel : public QObject {
     bool hasVisible(const QString& name) const;
     bool hasEnabled(const QString& name) const;
     bool hasSelection(const QString& name) const;
+    bool hasToolTip(const QString& name) const;
 
     void setText(const QString& name, const QString& text);
     void setVisible(const QString& name, bool visible);
     void setEnabled(const QString& name, bool enabled);
     void setTag(const QString& name, int tag);
     void setSelection(const QString& name, int selection);
+    void setToolTip(const QString& name, const QString& toolTip);
 
     // The system's default sound, for a value that had to be corrected.
     void beep() { emit beeped(); }
+    // A value the user typed had to be corrected: beeps, keeps `note` (what the field
+    // allows) as the field's hint and has the view show it at once.
+    void corrected(const QString& name, const QString& note);
 
   signals:
     // Something about the named field changed, or one of its properties was set for
@@ -49,6 +56,8 @@ class FormModel : public QObject {
     // The named field's text changed (also reported by changed()).
     void textChanged(const QString& name);
     void beeped();
+    // See corrected(); the hint is already set.
+    void correctedValue(const QString& name, const QString& note);
 
   private:
     enum Held : unsigned char {
@@ -56,6 +65,7 @@ class FormModel : public QObject {
         HeldVisible = 2,
         HeldEnabled = 4,
         HeldSelection = 8,
+        HeldToolTip = 16,
     };
     struct Field {
         QString text;
@@ -63,6 +73,7 @@ class FormModel : public QObject {
         bool enabled = true;
         int tag = 0;
         int selection = -1;
+        QString toolTip;
         unsigned char held = 0;  // Held flags
     };
     const Field* find(const QString& name) const;

@@ -46,6 +46,14 @@ double ParseFieldNumber(const QString& text) {
     return ParseDecimalText(text).value_or(0.0);
 }
 
+QString RangeNote(double minimum, double maximum) {
+    // The bounds as they are, not in the field's format: 0.1 kVA must not read as 0.
+    const auto bound = [](double value) {
+        return QString::number(static_cast<double>(static_cast<float>(value)), 'g', 6);
+    };
+    return QStringLiteral("Allowed range: %1 to %2").arg(bound(minimum), bound(maximum));
+}
+
 int ParameterRecord::decimals() const {
     if (Step >= 10000)
         return 4;
@@ -213,7 +221,7 @@ bool ParameterInputs::clampInto(const QString& field, double value, double minim
         value = minimum;
     }
     if (corrected)
-        m_form.beep();
+        m_form.corrected(field, RangeNote(minimum, maximum));
     m_form.setText(field, FormatFixed(value, decimals));
     return corrected;
 }

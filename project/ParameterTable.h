@@ -24,6 +24,9 @@ std::optional<double> ParseDecimalText(const QString& text);
 // text that is not a number (two points, pasted letters) is 0 as well.
 double ParseFieldNumber(const QString& text);
 
+// What a field says when its value was corrected into its range.
+QString RangeNote(double minimum, double maximum);
+
 struct ParameterRecord {
     quint16 Number = 0;
     QChar GroupLetter;
@@ -84,7 +87,8 @@ struct InputHooks {
 };
 
 // The exit and enter handlers of the numeric fields. Each clamps the field's number into
-// its range (beeping when it had to) and shows it in the parameter's format.
+// its range and shows it in the parameter's format; a value that had to be corrected
+// beeps and shows the allowed range (FormModel::corrected).
 class ParameterInputs {
   public:
     ParameterInputs(ParameterTable& table, FormModel& form, const bool& useKilowatts,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 #include <exception>
 
@@ -112,12 +113,13 @@ void ProjectSession::OpenProject() {
         m_ui.getOpenFileName(QStringLiteral("Open Tessaly Quorvane File"),
                              {FileFilter{QStringLiteral("Quorvane File (*.QVRProj;*.QVR)"),
                                          QStringLiteral("*.QVRProj *.QVR")}},
-                             ProgramDirectory);
+                             dialogDirectory());
     if (path.isEmpty()) {
         // The previous project's data stay loaded, but it is no longer active.
         UpdateStatusBar();
         return;
     }
+    rememberFolderOf(path);
     Openfile(path, true);
 }
 
@@ -147,8 +149,34 @@ void ProjectSession::adoptLoadedProject(const QString& path, OpenedSystemPage pa
     ProjectFileName = path;
     ProjectReopened = true;
     AdoptLoadedProject(m_workspace, &m_settings, page);
-    setCaption(QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
-               QFileInfo(path).fileName());
+    setCaption(fileCaption(path));
+}
+
+QString ProjectSession::fileCaption(const QString& path) {
+    return QString::fromLatin1(kApplicationTitle) + QStringLiteral(": ") +
+           QFileInfo(path).fileName();
+}
+
+void ProjectSession::rememberFolderOf(const QString& path) {
+    m_lastFolder = QFileInfo(path).absolutePath();
+}
+
+QString ProjectSession::dialogDirectory() const {
+    const auto existingFolderOf = [](const QString& path) {
+        if (path.isEmpty())
+            return QString();
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        return folder.isDir() ? folder.absoluteFilePath() : QString();
+    };
+    // The current project's folder, else the folder last used in a dialog this run, else
+    // the folder of the most recent file, else the user's documents.
+    for (const QString& candidate : {existingFolderOf(ProjectFileName),
+                                     QFileInfo(m_lastFolder).isDir() ? m_lastFolder : QString(),
+                                     existingFolderOf(m_recent[0])})
+        if (!candidate.isEmpty())
+            return candidate;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 void ProjectSession::Load_History_File(const QString& path) {
@@ -177,8 +205,8 @@ void ProjectSession::OpenRecentFile(int slot) {
 }
 
 bool ProjectSession::SaveProject() {
-    if (!ProjectActive())
-        m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
+    if (!reportNoActiveProject())
+        return false;
     if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
         m_ui.showMessage(MessageKind::Confirmation,
                          QStringLiteral("This project does not contain any systems!"),
@@ -195,8 +223,8 @@ bool ProjectSession::SaveProject() {
 }
 
 bool ProjectSession::SaveProjectAs() {
-    if (!ProjectActive())
-        m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
+    if (!reportNoActiveProject())
+        return false;
     if (m_workspace.project.ProjectType == 1 && m_workspace.systems.count() == 0) {
         const MessageAnswer answer = m_ui.showMessage(
             MessageKind::Confirmation,
@@ -215,10 +243,11 @@ bool ProjectSession::SaveProjectAs() {
         m_ui.getSaveFileName(QStringLiteral("Save Tessaly Quorvane File"),
                              {FileFilter{QStringLiteral("Tessaly Quorvane Files (*.QVRProj)"),
                                          QStringLiteral("*.QVRProj")}},
-                             ProgramDirectory, proposedName);
+                             dialogDirectory(), proposedName);
     bool saved = false;
     if (!chosen.isEmpty()) {
         const QString path = withProjectExtension(chosen);
+        rememberFolderOf(path);
         const bool overwrite = ConfirmOverwrite(m_ui, path);
         // A failed write has been reported by the writer and leaves the project as it was.
         saved = overwrite && writeTo(path);
@@ -226,10 +255,22 @@ bool ProjectSession::SaveProjectAs() {
             AddToRecentFiles(path);
             ProjectFileName = path;
             m_workspace.project.MarkUnmodified();
+            // The window names the file the project now lives in, as after an open.
+            setCaption(fileCaption(path));
         }
     }
     UpdateStatusBar();
     return saved;
+}
+
+// Without an active project there is nothing to save: the user is told so and nothing
+// is written (a closed project's data still in memory must not end up in a file).
+bool ProjectSession::reportNoActiveProject() {
+    if (ProjectActive())
+        return true;
+    m_ui.showMessage(MessageKind::Information, kNoActiveProject, MessageButtons::Ok);
+    UpdateStatusBar();
+    return false;
 }
 
 void ProjectSession::CloseProject() {

@@ -44,8 +44,12 @@ class ProjectSession : public QObject {
     void setProjectActive(bool active);
     QString ProjectFileName;
     bool ProjectReopened = false;
-    // Where the open and save dialogs start; the program's directory.
+    // The program's directory (set when the main window is first shown).
     QString ProgramDirectory;
+    // Where the open and save dialogs start: the current project's folder, else the
+    // folder last chosen in one of them during this run, else that of the most recent
+    // file, else the user's documents folder; never the program's or working folder.
+    QString dialogDirectory() const;
 
     // What the window provides; empty functions do nothing (wizardVisible: false).
     std::function<void()> showWizard;  // modal, returns when it closed
@@ -105,6 +109,10 @@ class ProjectSession : public QObject {
     void setCaption(const QString& caption);
     void adoptLoadedProject(const QString& path, OpenedSystemPage page);
     bool writeTo(const QString& path);
+    // True with an active project; otherwise shows the no-project message.
+    bool reportNoActiveProject();
+    void rememberFolderOf(const QString& path);
+    static QString fileCaption(const QString& path);
 
     Workspace& m_workspace;
     TReg& m_settings;
@@ -112,6 +120,7 @@ class ProjectSession : public QObject {
     bool m_projectActive = false;
     QTimer* m_pollTimer = nullptr;
     QString m_caption;
+    QString m_lastFolder;  // of the last file chosen in a dialog, this run only
     std::array<QString, 4> m_recent;
     std::array<QString, 4> m_recentMenu;
 };

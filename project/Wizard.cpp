@@ -379,6 +379,17 @@ void Wizard::SystemCalculationClick() {
     afterMove();
 }
 
+void Wizard::takeShownSystem() {
+    Project& project = m_workspace.project;
+    if (m_workspace.systems.isValid(project.CurrentSystemIndex))
+        return;
+    const int shown = m_workspace.form.selection(QStringLiteral("cboDefinedSystems"));
+    if (!m_workspace.systems.isValid(shown))
+        return;
+    project.CurrentSystemIndex = shown;
+    call(m_hooks.systems.select, shown);
+}
+
 void Wizard::HarmonicGraphsClick() {
     if (askToAddSystem(false))
         return;
@@ -450,6 +461,15 @@ void Wizard::SupplyLockTick() {
     const bool unlocked = m_workspace.systems.count() == 0;
     form.setEnabled(QStringLiteral("A106"), unlocked);
     form.setEnabled(QStringLiteral("A111D"), unlocked);
+    // A greyed field says why it cannot be changed.
+    form.setToolTip(QStringLiteral("A106"),
+                    unlocked ? QString()
+                             : QStringLiteral("Remove all systems to change the user "
+                                              "transformer's secondary voltage."));
+    form.setToolTip(QStringLiteral("A111D"),
+                    unlocked ? QString()
+                             : QStringLiteral("Remove all systems to change the source "
+                                              "frequency."));
     form.setEnabled(QStringLiteral("Restore_Button"), form.isEnabled(QStringLiteral("A111D")));
 }
 
@@ -589,8 +609,10 @@ void Wizard::click(const QString& name) {
     } else if (name == u"chkVoltage") {
         call(m_hooks.charts.showMini);
     } else if (name == u"btnStep5SystemCalculation") {
+        takeShownSystem();
         SystemCalculationClick();
     } else if (name == u"btnStep5EditSystem") {
+        takeShownSystem();
         EditSelectedSystem(false);
         if (form.isVisible(QStringLiteral("pnlSystemPage")))
             ReturnToEstimation = true;
@@ -692,6 +714,17 @@ bool Wizard::keyAccepted(const QString& name, QChar key) {
     if (name == u"A111" || std::find(numeric.begin(), numeric.end(), name) != numeric.end())
         return KEYLOCK(key);
     return true;
+}
+
+bool Wizard::textAccepted(const QString& name, const QString& text) {
+    const auto& numeric = ParameterFieldNames();
+    const bool number =
+        name == u"A111" || std::find(numeric.begin(), numeric.end(), name) != numeric.end();
+    if (!number)
+        return true;
+    // The fields' keys are digits and "." (only digits in the quantity), as typed.
+    return text.count(u'.') <= 1 && std::all_of(text.cbegin(), text.cend(),
+                                                [&name](QChar c) { return keyAccepted(name, c); });
 }
 
 }  // namespace quorvane::project

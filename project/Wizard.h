@@ -145,6 +145,10 @@ class Wizard : public QObject {
     void fieldExited(const QString& name);
     // Whether a typed key may go into the named field. Backspace is '\b'.
     static bool keyAccepted(const QString& name, QChar key);
+    // Whether the named field may hold the whole text: a number field takes only what
+    // can still become a number (digits and at most one "."), so "51.2.3" is refused as
+    // it is typed instead of turning into 0 when the field is left.
+    static bool textAccepted(const QString& name, const QString& text);
 
     // The supply-input lock: with systems defined, the PCC2 secondary voltage and the
     // source frequency are fixed and "Restore" is disabled. Run every second while the
@@ -169,6 +173,9 @@ class Wizard : public QObject {
     // is open on an existing system.
     void storeAndRecalculate();
     void showSystemPage(bool addPage);
+    // The step-4 buttons act on the system "Defined Systems" shows: with no current
+    // system, the shown one becomes current.
+    void takeShownSystem();
     bool askToAddSystem(bool withAbort);
 
     // Step-5 report choices.

@@ -198,9 +198,16 @@ void ResultsDisplay::writeNoSystems() {
     for (const FieldPair* row : {&f.fundamental, &f.harmonics, &f.iscLoad, &f.vThd, &f.iTdd})
         for (const QString& field : *row)
             set(field, zero);
+    // No systems, no verdict: a removed system's "No" must not stay on the page.
+    for (const FieldPair* column : {&f.special, &f.general, &f.dedicated, &f.iec})
+        for (const QString& field : *column)
+            set(field, QString());
     writeTransformerLoad(engine::TransformerLoad{});
     set(QStringLiteral("lblContributionLoadValue"), format(0.0, 0));
     m_projectTotalPower = 0.0f;
+    // The supply diagram shows the inputs as they are now and no load.
+    const engine::Engine& engine = m_workspace.engine;
+    writeProjectSupply(engine.supplyInputs(), engine.transformerModel());
 }
 
 void ResultsDisplay::flushPending() {
@@ -350,10 +357,17 @@ void ResultsDisplay::projectTotalsReady(const engine::Engine& engine) {
 }
 
 void ResultsDisplay::projectSupplyReady(const engine::Engine& engine) {
-    const engine::SupplyInputs& s = engine.supplyInputs();
-    const engine::TransformerModel& t = engine.transformerModel();
     m_projectTotalPower = ComputeProjectTotalPower(m_workspace);
+    writeProjectSupply(engine.supplyInputs(), engine.transformerModel());
+    const engine::TransformerLoad& load = engine.transformerLoad();
+    set(QStringLiteral("PCC1LOAD"),
+        format(static_cast<double>(load.Pcc1.LoadPct), 1) + QStringLiteral(" %"));
+    set(QStringLiteral("PCC2LOAD"),
+        format(static_cast<double>(load.Pcc2.LoadPct), 1) + QStringLiteral(" %"));
+}
 
+void ResultsDisplay::writeProjectSupply(const engine::SupplyInputs& s,
+                                        const engine::TransformerModel& t) {
     set(QStringLiteral("lblStep5FrequencyValue"),
         format(static_cast<double>(s.SourceFrequency), 0));
     set(QStringLiteral("lblStep5KvaPcc1Value"), format(static_cast<double>(s.Pcc1Kva), 0));
@@ -369,11 +383,6 @@ void ResultsDisplay::projectSupplyReady(const engine::Engine& engine) {
     set(QStringLiteral("lblStep5LoadUnits"), powerUnit());
     set(QStringLiteral("lblStep5LoadValue"),
         format(static_cast<double>(m_projectTotalPower), 0) + u' ' + powerUnit());
-    const engine::TransformerLoad& load = engine.transformerLoad();
-    set(QStringLiteral("PCC1LOAD"),
-        format(static_cast<double>(load.Pcc1.LoadPct), 1) + QStringLiteral(" %"));
-    set(QStringLiteral("PCC2LOAD"),
-        format(static_cast<double>(load.Pcc2.LoadPct), 1) + QStringLiteral(" %"));
 }
 
 void ResultsDisplay::projectVerdictsReady(const engine::Engine& engine) {

@@ -121,6 +121,8 @@ class ResultsDisplay : public engine::EngineObserver {
 
     void writeSystemFigures(const SystemFigures& f);
     void writeSystemSupply(const SystemSupply& s);
+    // The step-4 supply diagram and total load (ProjectTotalPower as it stands).
+    void writeProjectSupply(const engine::SupplyInputs& s, const engine::TransformerModel& t);
     void writeTransformerLoad(const engine::TransformerLoad& load);
     void writeProblemMessage(const std::string& message);
     void writeNoSystems();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QValidator>
 #include <algorithm>
 #include <utility>
@@ -33,6 +34,9 @@ class PushScope {
   private:
     int& m_depth;
 };
+
+// The widget's own hint as it was bound, for when the model's hint is empty again.
+constexpr const char* kDesignedToolTip = "quorvaneDesignedToolTip";
 
 bool isQtInternalName(const QString& name) {
     return name.startsWith(QLatin1String("qt_"));
@@ -82,9 +86,12 @@ class AddedTextFilter : public QValidator {
   public:
     // Returns the characters of the added text to keep.
     using Keep = std::function<QString(const QString& added)>;
+    // Whether the edit may show the whole text the change makes.
+    using Allow = std::function<bool(const QString& text)>;
 
-    AddedTextFilter(QLineEdit* edit, Keep keep, QObject* owner)
-        : QValidator(owner), m_keep(std::move(keep)), m_shown(edit->text()) {
+    AddedTextFilter(QLineEdit* edit, Keep keep, Allow allow, QObject* owner)
+        : QValidator(owner), m_keep(std::move(keep)), m_allow(std::move(allow)),
+          m_shown(edit->text()) {
         connect(edit, &QLineEdit::textChanged, this, [this, edit] { m_shown = edit->text(); });
         connect(edit, &QObject::destroyed, this, &QObject::deleteLater);
         edit->setValidator(this);
@@ -107,17 +114,22 @@ class AddedTextFilter : public QValidator {
         const QString added = input.mid(head, addedLength);
         const QString kept = m_keep(added);
         if (kept == added)
-            return Acceptable;
+            return m_allow(input) ? Acceptable : Invalid;
+        const QString filtered = input.left(head) + kept + input.right(tail);
+        // A change that would leave a text the field cannot hold is refused whole.
+        if (!m_allow(filtered))
+            return Invalid;
         if (pos >= head + addedLength)
             pos -= static_cast<int>(addedLength - kept.size());
         else if (pos > head)
             pos = static_cast<int>(head + m_keep(added.left(pos - head)).size());
-        input = input.left(head) + kept + input.right(tail);
+        input = filtered;
         return Acceptable;
     }
 
   private:
     Keep m_keep;
+    Allow m_allow;
     QString m_shown;  // the text the edit shows, as of its last change
 };
 
@@ -137,6 +149,13 @@ void setLineEditText(QLineEdit& edit, const QString& text) {
 FormBinder::FormBinder(project::FormModel& form, QWidget* root, QObject* parent)
     : QObject(parent), m_form(form) {
     connect(&m_form, &project::FormModel::changed, this, &FormBinder::modelChanged);
+    // A corrected value's note shows next to its field at once, not only on hover.
+    connect(&m_form, &project::FormModel::correctedValue, this,
+            [this](const QString& name, const QString& note) {
+                QWidget* field = widget(name);
+                if (field && field->isVisible())
+                    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), note, field);
+            });
     bind(root);
 }
 
@@ -185,6 +204,7 @@ void FormBinder::bindWidget(QWidget* widget) {
     else if (qobject_cast<QGroupBox*>(widget))
         kind = Kind::GroupBox;
 
+    widget->setProperty(kDesignedToolTip, widget->toolTip());
     const QObject* object = widget;
     m_widgets.insert(name, Bound{widget, object, kind});
     m_watched.insert(object, Watched{name, kind});
@@ -290,6 +310,14 @@ void FormBinder::push(QWidget* widget, Kind kind, const QString& name) {
         if (form.hasEnabled(name) &&
             widget->testAttribute(Qt::WA_ForceDisabled) == form.isEnabled(name))
             widget->setEnabled(form.isEnabled(name));
+    }
+    // An empty hint in the model gives the widget back its designed one.
+    if (form.hasToolTip(name)) {
+        const QString hint = form.toolTip(name).isEmpty()
+                                 ? widget->property(kDesignedToolTip).toString()
+                                 : form.toolTip(name);
+        if (widget->toolTip() != hint)
+            widget->setToolTip(hint);
     }
 
     // The selection goes first: choosing an entry of an editable combo sets its text,
@@ -401,7 +429,14 @@ void FormBinder::filterAddedText(QLineEdit* edit, const QString& name) {
                 return added;
             return accepted(name, added);
         },
+        [this, name](const QString& text) {
+            return m_pushing > 0 || !m_textFilter || m_textFilter(name, text);
+        },
         this);
+}
+
+void FormBinder::setTextFilter(TextFilter allow) {
+    m_textFilter = std::move(allow);
 }
 
 QString FormBinder::accepted(const QString& name, const QString& text) const {

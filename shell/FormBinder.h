@@ -30,15 +30,23 @@ class FormBinder : public QObject {
     FormBinder(project::FormModel& form, QWidget* root, QObject* parent = nullptr);
 
     // Binds `root` and its descendants: each widget with an objectName (not Qt's own
-    // "qt_" names) takes the properties the model holds for that name and then follows
-    // the model. Widgets bound before are left as they are, so this also picks up
-    // widgets created later. When two widgets share a name the first one bound wins.
+    // "qt_" names) takes the properties the model holds for that name (text, visibility,
+    // enabled state, selection, hint; an empty hint restores the widget's own) and then
+    // follows the model. A value the model reports corrected shows its note at once. Widgets bound
+    // before are left as they are, so this also picks up widgets created later. When two widgets
+    // share a name the first one bound wins.
     void bind(QWidget* root);
 
     // Applies to line edits and combo boxes (editable or not), to typed keys and to text
     // the user brings in otherwise (paste, drop, input method, QLineEdit::insert()):
     // that text keeps, character by character, what the filter accepts. Empty = accept all.
     void setKeyFilter(KeyFilter accept);
+
+    // Answers whether the field `name` may hold the whole text `text`. A typed key, paste
+    // or drop that would leave a refused text in a line edit (or an editable combo's) is
+    // dropped whole, so the field never shows it. Empty = accept all.
+    using TextFilter = std::function<bool(const QString& name, const QString& text)>;
+    void setTextFilter(TextFilter allow);
 
     // The bound widget of that name, or nullptr.
     QWidget* widget(const QString& name) const;
@@ -104,6 +112,7 @@ class FormBinder : public QObject {
     QHash<QString, Bound> m_widgets;           // by objectName: O(1) for every model change
     QHash<const QObject*, Watched> m_watched;  // every bound widget, for events
     KeyFilter m_keyFilter;
+    TextFilter m_textFilter;
     // The text of the last key press the key filter let through, and its field.
     struct Typed {
         QString name;

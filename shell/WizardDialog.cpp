@@ -43,6 +43,7 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     m_controller = std::make_unique<project::Wizard>(workspace, settings, messages);
     m_binder = new FormBinder(workspace.form, this, this);
     m_binder->setKeyFilter(&project::Wizard::keyAccepted);
+    m_binder->setTextFilter(&project::Wizard::textAccepted);
 
     project::WizardHooks hooks;
     hooks.systems.buildTree = [this] { m_systems->BuildSystemsTree(); };

@@ -90,6 +90,8 @@ class ParametersTest : public QObject {
 
     void rangeCheck_data();
     void rangeCheck();
+    void correctionShowsRange_data();
+    void correctionShowsRange();
     void motorPowerSetsEfficiency_data();
     void motorPowerSetsEfficiency();
     void followUpActions_data();
@@ -469,11 +471,53 @@ void ParametersTest::rangeCheck() {
     Fields f(kilowatts);
     const float valueBefore = f.table.parameter(f.form.tag(field))->Value;
     QSignalSpy beeps(&f.form, &FormModel::beeped);
+    QSignalSpy notes(&f.form, &FormModel::correctedValue);
     edit(f, field, typed);
     QCOMPARE(f.form.text(field), shown);
     QCOMPARE(beeps.count(), beeped ? 1 : 0);
+    // Every correction says what the field allows, the moment it happens.
+    QCOMPARE(notes.count(), beeped ? 1 : 0);
+    QCOMPARE(f.form.toolTip(field).startsWith(QStringLiteral("Allowed range: ")), beeped);
     // The parameter takes the value only at the next store.
     QCOMPARE(f.table.parameter(f.form.tag(field))->Value, valueBefore);
+}
+
+void ParametersTest::correctionShowsRange_data() {
+    QTest::addColumn<bool>("kilowatts");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("0 HP") << false << "A109"
+                          << "0"
+                          << "Allowed range: 0.2 to 10000";
+    QTest::newRow("too many kW") << true << "A109"
+                                 << "8000"
+                                 << "Allowed range: 0.2 to 7460";
+    QTest::newRow("0 systems") << false << "A110"
+                               << "0"
+                               << "Allowed range: 1 to 100";
+    QTest::newRow("efficiency 7") << false << "A112"
+                                  << "7"
+                                  << "Allowed range: 0.5 to 1";
+    QTest::newRow("kVA below a whole number") << false << "A101"
+                                              << "0"
+                                              << "Allowed range: 0.1 to 50000";
+}
+
+void ParametersTest::correctionShowsRange() {
+    QFETCH(bool, kilowatts);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, note);
+
+    Fields f(kilowatts);
+    QSignalSpy notes(&f.form, &FormModel::correctedValue);
+    edit(f, field, typed);
+    QCOMPARE(notes.count(), 1);
+    QCOMPARE(notes.at(0).at(0).toString(), field);
+    QCOMPARE(notes.at(0).at(1).toString(), note);
+    QCOMPARE(f.form.toolTip(field), note);
 }
 
 void ParametersTest::motorPowerSetsEfficiency_data() {

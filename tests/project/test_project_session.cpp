@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +117,12 @@ struct World {
     }
 };
 
+// Where the file dialogs start when nothing else is known.
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
 // Names of the systems in a project file, in the file's order.
 QStringList systemNamesIn(const QString& path) {
     Workspace reader;
@@ -163,7 +170,9 @@ class ProjectSessionTest : public QObject {
     void saveWithoutSystems_data();
     void saveWithoutSystems();
     void saveWithoutFileNameAsksForOne();
-    void saveWithoutActiveProjectGoesOn();
+    void saveWithoutActiveProjectSavesNothing_data();
+    void saveWithoutActiveProjectSavesNothing();
+    void dialogsStartWhereTheFilesAre();
     void closeProject();
     void activeProject_data();
     void activeProject();
@@ -399,7 +408,7 @@ void ProjectSessionTest::openProject() {
     QVERIFY(w.ui.saveRequests.empty());
     const ScriptedUserInterface::FileRequest& dialog = w.ui.openRequests[0];
     QCOMPARE(dialog.title, QStringLiteral("Open Tessaly Quorvane File"));
-    QCOMPARE(dialog.directory, w.dir.path());
+    QCOMPARE(dialog.directory, documentsFolder());
     QCOMPARE(dialog.filters.size(), 1);
     QCOMPARE(dialog.filters[0].label, QStringLiteral("Quorvane File (*.QVRProj;*.QVR)"));
     QCOMPARE(dialog.filters[0].patterns, QStringLiteral("*.QVRProj *.QVR"));
@@ -540,8 +549,8 @@ void ProjectSessionTest::saveAsForcesExtension() {
     QCOMPARE(w.session.ProjectFileName, path);
     QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.session.recentFiles()[0], path);
-    // Save As leaves the caption alone; only opening a file names it there.
-    QCOMPARE(w.session.caption(), QStringLiteral("Tessaly Quorvane: mill.QVRProj"));
+    // The caption names the file now holding the project, as after an open.
+    QCOMPARE(w.session.caption(), kTitle + QStringLiteral(": ") + QFileInfo(path).fileName());
     QCOMPARE(w.statusSpy.count(), 1);
 }
 
@@ -651,22 +660,80 @@ void ProjectSessionTest::saveWithoutFileNameAsksForOne() {
     QCOMPARE(w.session.ProjectFileName, path);
 }
 
-void ProjectSessionTest::saveWithoutActiveProjectGoesOn() {
+void ProjectSessionTest::saveWithoutActiveProjectSavesNothing_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<bool>("named");
+    QTest::newRow("save, no file name") << false << false;
+    QTest::newRow("save, closed file") << false << true;
+    QTest::newRow("save as") << true << true;
+}
+
+// A closed project's data stay in memory; F2 or F3 must not write them anywhere.
+void ProjectSessionTest::saveWithoutActiveProjectSavesNothing() {
+    QFETCH(bool, saveAs);
+    QFETCH(bool, named);
     World& w = *m_world;
-    w.openModified();
+    const QString file = w.openModified();
+    const QByteArray before = contents(file);
     w.session.setProjectActive(false);
-    w.session.ProjectFileName.clear();
+    if (!named)
+        w.session.ProjectFileName.clear();
     w.reset();
+    w.ui.savePaths = {w.path(QStringLiteral("empty.QVRProj"))};
 
-    w.session.SaveProject();
+    const bool saved = saveAs ? w.session.SaveProjectAs() : w.session.SaveProject();
 
-    // Save's message, then Save As's own, then its dialog (cancelled).
-    QCOMPARE(w.ui.messageTexts(), QStringList({kNoActive, kNoActive}));
+    QVERIFY(!saved);
+    QCOMPARE(w.ui.messageTexts(), QStringList({kNoActive}));
     QCOMPARE(w.ui.messages[0].kind, MessageKind::Information);
     QCOMPARE(w.ui.messages[0].buttons, MessageButtons::Ok);
-    QCOMPARE(w.ui.saveRequests.size(), 1);
-    QVERIFY(w.ui.openRequests.empty());
-    QVERIFY(w.workspace.project.ProjectModified());
+    QVERIFY(w.ui.saveRequests.empty() && w.ui.openRequests.empty());
+    QCOMPARE(contents(file), before);
+    QVERIFY(!QFileInfo::exists(w.path(QStringLiteral("empty.QVRProj"))));
+    QVERIFY(!w.session.ProjectActive());
+}
+
+// The dialogs start in the current project's folder, else the one last used, else the
+// documents folder; never in the program's folder.
+void ProjectSessionTest::dialogsStartWhereTheFilesAre() {
+    World& w = *m_world;
+    QDir root(w.dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("plant")) && root.mkpath(QStringLiteral("archive")));
+    const QString plant = w.path(QStringLiteral("plant"));
+    const QString archive = w.path(QStringLiteral("archive"));
+    auto lastOpenFolder = [&w] {
+        w.reset();
+        w.session.OpenProject();  // cancelled
+        return w.ui.openRequests.value(0).directory;
+    };
+
+    const QString fresh = lastOpenFolder();
+    QCOMPARE(fresh, documentsFolder());
+    QVERIFY(fresh != w.session.ProgramDirectory);
+
+    // Opened through the dialog, then closed: its folder is the last one used.
+    w.ui.openPaths = {w.fixture(QStringLiteral("plant/mill.QVRProj"))};
+    w.session.OpenProject();
+    w.session.CloseProject();
+    QCOMPARE(lastOpenFolder(), plant);
+
+    // The current project's folder comes first, for both dialogs.
+    w.session.Openfile(w.fixture(QStringLiteral("archive/old.QVRProj")), false);
+    w.reset();
+    w.session.SaveProjectAs();
+    QCOMPARE(w.ui.saveRequests.value(0).directory, archive);
+
+    // A project never saved: the folder last used; then the one it was saved in.
+    w.session.NewProject();
+    w.workspace.systems.setCount(1);
+    w.reset();
+    QCOMPARE(w.ui.saveRequests.size(), 0);
+    w.ui.savePaths = {w.path(QStringLiteral("archive/new"))};
+    QVERIFY(w.session.SaveProjectAs());
+    QCOMPARE(w.ui.saveRequests.value(0).directory, plant);
+    QCOMPARE(w.session.caption(), kTitle + QStringLiteral(": new.QVRProj"));
+    w.session.CloseProject();
+    QCOMPARE(lastOpenFolder(), archive);
 }
 
 void ProjectSessionTest::closeProject() {

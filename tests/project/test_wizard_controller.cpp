@@ -70,6 +70,8 @@ class WizardControllerTest : public QObject {
     void supplyLock();
     void keyFilters_data();
     void keyFilters();
+    void numberTexts_data();
+    void numberTexts();
     void editSelectedSystem_data();
     void editSelectedSystem();
     void editFromStep4ThenUpdate();
@@ -570,12 +572,21 @@ void WizardControllerTest::supplyLock() {
     QCOMPARE(form().isEnabled(QStringLiteral("A111D")), unlocked);
     QCOMPARE(form().isEnabled(QStringLiteral("Restore_Button")), unlocked);
     QVERIFY(form().isEnabled(QStringLiteral("A105")));
+    // A greyed field says why.
+    const QString voltageHint = form().toolTip(QStringLiteral("A106"));
+    const QString frequencyHint = form().toolTip(QStringLiteral("A111D"));
+    QCOMPARE(voltageHint.startsWith(QStringLiteral("Remove all systems to change")), !unlocked);
+    QCOMPARE(frequencyHint, unlocked ? QString()
+                                     : QStringLiteral("Remove all systems to change the source "
+                                                      "frequency."));
 
     // The last system removed: unlocked again at the next tick.
     m_workspace->systems.setCount(0);
     m_wizard->SupplyLockTick();
     QVERIFY(form().isEnabled(QStringLiteral("A111D")));
     QVERIFY(form().isEnabled(QStringLiteral("Restore_Button")));
+    QVERIFY(form().toolTip(QStringLiteral("A106")).isEmpty());
+    QVERIFY(form().toolTip(QStringLiteral("A111D")).isEmpty());
 }
 
 // --- key filters ---
@@ -621,6 +632,36 @@ void WizardControllerTest::keyFilters() {
 }
 
 // --- systems ---
+
+void WizardControllerTest::numberTexts_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("I rms, a number") << "A116"
+                                     << "51.2" << true;
+    QTest::newRow("I rms, two points") << "A116"
+                                       << "51.2.3" << false;
+    QTest::newRow("started number") << "A101"
+                                    << "12." << true;
+    QTest::newRow("empty") << "A101"
+                           << "" << true;
+    QTest::newRow("letters") << "A109"
+                             << "1e3" << false;
+    QTest::newRow("quantity takes no point") << "A110"
+                                             << "1.5" << false;
+    QTest::newRow("frequency list") << "A111D"
+                                    << "6.0.0" << false;
+    QTest::newRow("text field") << "ProjectName"
+                                << "v1.2.3" << true;
+}
+
+void WizardControllerTest::numberTexts() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QCOMPARE(Wizard::textAccepted(field, text), accepted);
+}
 
 void WizardControllerTest::editSelectedSystem_data() {
     QTest::addColumn<int>("systems");
@@ -746,11 +787,16 @@ void WizardControllerTest::systemCalculation_data() {
     QTest::addColumn<int>("current");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("step");
+    QTest::addColumn<int>("shown");  // the entry "Defined Systems" shows; -1 none
+    QTest::addColumn<int>("calculated");
 
-    QTest::newRow("no systems") << 0 << 0 << kNoSystems << 3;
-    QTest::newRow("no system selected") << 2 << -1 << kSelectByTitle << 3;
-    QTest::newRow("no system selected, index 0") << 2 << 0 << kSelectByTitle << 3;
-    QTest::newRow("system 1") << 2 << 1 << "" << 2;
+    QTest::newRow("no systems") << 0 << 0 << kNoSystems << 3 << -1 << 0;
+    QTest::newRow("no system selected") << 2 << -1 << kSelectByTitle << 3 << -1 << 0;
+    QTest::newRow("no system selected, index 0") << 2 << 0 << kSelectByTitle << 3 << -1 << 0;
+    QTest::newRow("system 1") << 2 << 1 << "" << 2 << -1 << 1;
+    QTest::newRow("none current, list shows system 2") << 2 << -1 << "" << 2 << 2 << 2;
+    QTest::newRow("current wins over the list") << 2 << 1 << "" << 2 << 2 << 1;
+    QTest::newRow("list shows a removed system") << 2 << -1 << kSelectByTitle << 3 << 5 << 0;
 }
 
 void WizardControllerTest::systemCalculation() {
@@ -758,19 +804,25 @@ void WizardControllerTest::systemCalculation() {
     QFETCH(int, current);
     QFETCH(QString, message);
     QFETCH(int, step);
+    QFETCH(int, shown);
+    QFETCH(int, calculated);
 
     show();
     addSystems(systems);
     m_workspace->project.CurrentSystemIndex = current;
     for (int i = 0; i < 3; ++i)
         m_wizard->click(QStringLiteral("btnContinue"));
+    form().setSelection(QStringLiteral("cboDefinedSystems"), shown);
     m_calls.clear();
 
     m_wizard->click(QStringLiteral("btnStep5SystemCalculation"));
 
     QCOMPARE(m_messages->messageTexts(), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(static_cast<int>(m_wizard->step()), step);
-    QCOMPARE(m_calls.contains(QStringLiteral("charts.showSystem(1)")), message.isEmpty());
+    for (int n = 1; n <= 2; ++n)
+        QCOMPARE(m_calls.contains(QStringLiteral("charts.showSystem(%1)").arg(n)), n == calculated);
+    if (calculated > 0)
+        QCOMPARE(m_workspace->project.CurrentSystemIndex, calculated);
     if (message.isEmpty())
         QVERIFY(m_workspace->engine.systemResults().LineAmps > 0.0f);
 }

@@ -202,12 +202,17 @@ void ResultsDisplayTest::workedExampleFile() {
                                                          "1 Mill Road", "Springfield, IL 62701"}));
 }
 
+// The last system removed: every figure of step 4 is the project's as it now is, none
+// is left over from the removed system.
 void ResultsDisplayTest::noSystems() {
     World world;
-    world.workedExample({});
-    for (const char* field :
-         {"lblStep5SpecialPcc1Value", "lblStep5IecPcc2Value", "lblStep5KvaPcc1Value"})
-        world.setText(field, QStringLiteral("old"));
+    world.workedExample();
+    world.display.RefreshResults();
+    QCOMPARE(world.text("lblStep5LoadValue"), QStringLiteral("134 HP"));
+    QCOMPARE(world.text("lblStep5SpecialPcc2Value").isEmpty(), false);
+    // The user then takes a smaller utility transformer.
+    world.w.systems.setCount(0);
+    world.setText("A101", QStringLiteral("2500"));
 
     world.display.RefreshResults();
 
@@ -220,9 +225,13 @@ void ResultsDisplayTest::noSystems() {
     QCOMPARE(world.text("PCC1LOAD"), QStringLiteral("0.0 %"));
     QCOMPARE(world.text("PCC2LOAD"), QStringLiteral("0.0 %"));
     QCOMPARE(world.text("lblContributionLoadValue"), QStringLiteral("0"));
-    for (const char* field :
-         {"lblStep5SpecialPcc1Value", "lblStep5IecPcc2Value", "lblStep5KvaPcc1Value"})
-        QCOMPARE(world.text(field), QStringLiteral("old"));
+    QCOMPARE(world.text("lblStep5LoadValue"), QStringLiteral("0 HP"));
+    QCOMPARE(world.text("lblStep5KvaPcc1Value"), QStringLiteral("2,500"));
+    QCOMPARE(world.text("lblStep5FrequencyValue"), QStringLiteral("60"));
+    // No systems, no verdict.
+    for (const char* field : {"lblStep5SpecialPcc1Value", "lblStep5GeneralPcc2Value",
+                              "lblStep5DedicatedPcc1Value", "lblStep5IecPcc2Value"})
+        QCOMPARE(world.text(field), QString());
     QVERIFY(world.ui.messages.isEmpty());
     QCOMPARE(world.display.ProjectTotalPower(), 0.0f);
 }

@@ -14,11 +14,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
 
 #include "project/FormModel.h"
+#include "project/ParameterTable.h"
 #include "project/Wizard.h"
 #include "shell/FormBinder.h"
 
@@ -158,6 +160,9 @@ class FormBinderTest : public QObject {
     void keyFilter();
     void addedTextFiltered_data();
     void addedTextFiltered();
+    void numberTextRefused_data();
+    void numberTextRefused();
+    void hintsFollowTheModel();
     void bindersOwnWritesUnfiltered();
     void exitHoldsFinalText_data();
     void exitHoldsFinalText();
@@ -462,6 +467,105 @@ void FormBinderTest::addedTextFiltered() {
     QCOMPARE(edit->cursorPosition(), cursor);
     QCOMPARE(held, QStringList{shown});
     QCOMPARE(reported.count(), 1);
+}
+
+void FormBinderTest::numberTextRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("way");  // "type" (keys one by one) or "paste"
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("second point typed") << "A101"
+                                        << ""
+                                        << "type"
+                                        << "51.2.3"
+                                        << "51.23";
+    QTest::newRow("second point pasted") << "A101"
+                                         << "5"
+                                         << "paste"
+                                         << "1.2.3"
+                                         << "5";
+    QTest::newRow("point pasted after one") << "A101"
+                                            << "1.5"
+                                            << "paste"
+                                            << ".5"
+                                            << "1.5";
+    QTest::newRow("a number pasted") << "A101"
+                                     << ""
+                                     << "paste"
+                                     << "12.5"
+                                     << "12.5";
+    QTest::newRow("editable list") << "A106"
+                                   << "4.8"
+                                   << "type"
+                                   << ".0"
+                                   << "4.80";
+    QTest::newRow("text fields take points") << "ProjectName"
+                                             << ""
+                                             << "type"
+                                             << "v1.2.3"
+                                             << "v1.2.3";
+}
+
+// A number field never holds a text that is no number: what would make one is refused
+// where it is typed, and the model holds what the field shows when it is left.
+void FormBinderTest::numberTextRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+    QFETCH(QString, way);
+    QFETCH(QString, added);
+    QFETCH(QString, shown);
+
+    Form f;
+    f.bind();
+    f.binder->setKeyFilter(&quorvane::project::Wizard::keyAccepted);
+    f.binder->setTextFilter(&quorvane::project::Wizard::textAccepted);
+    QVERIFY(f.activate());
+    f.model.setText(name, start);
+    QLineEdit* edit = f.get<QLineEdit>(name);
+    if (auto* combo = f.get<QComboBox>(name))
+        edit = combo->lineEdit();
+    QVERIFY(edit != nullptr);
+    edit->setFocus();
+    edit->end(false);
+    if (way == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(added);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(edit, added);
+    }
+    QCOMPARE(edit->text(), shown);
+
+    f.get<QLineEdit>(QStringLiteral("StateFor"))->setFocus();
+    QCOMPARE(f.model.text(name), shown);
+    QVERIFY(quorvane::project::ParseDecimalText(shown).has_value() || name == u"ProjectName");
+}
+
+// The model's hint replaces the widget's own while it is set; a corrected value's note
+// shows next to its field at once.
+void FormBinderTest::hintsFollowTheModel() {
+    Form f;
+    const QString designed = QStringLiteral("Utility transformer rating");
+    f.get<QLineEdit>(QStringLiteral("A101"))->setToolTip(designed);
+    f.bind();
+    QVERIFY(f.activate());
+    QWidget* kva = f.get(QStringLiteral("A101"));
+    QWidget* volts = f.get(QStringLiteral("A106"));
+    QCOMPARE(kva->toolTip(), designed);
+
+    f.model.setToolTip(QStringLiteral("A106"), QStringLiteral("Remove all systems first."));
+    QCOMPARE(volts->toolTip(), QStringLiteral("Remove all systems first."));
+    f.model.setToolTip(QStringLiteral("A106"), QString());
+    QCOMPARE(volts->toolTip(), QString());
+
+    f.model.corrected(QStringLiteral("A101"), QStringLiteral("Allowed range: 0.1 to 50000"));
+    QCOMPARE(kva->toolTip(), QStringLiteral("Allowed range: 0.1 to 50000"));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Allowed range: 0.1 to 50000"));
+    QToolTip::hideText();
+    f.model.setToolTip(QStringLiteral("A101"), QString());
+    QCOMPARE(kva->toolTip(), designed);
 }
 
 // Text the model gives the field is shown as it is (a loaded project keeps its name);

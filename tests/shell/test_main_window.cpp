@@ -376,6 +376,7 @@ void TestMainWindow::saveAsWritesProjectFile() {
     QCOMPARE(w.ui.saveRequests.size(), 1);
     QCOMPARE(w.ui.saveRequests.front().proposedName, QStringLiteral("worked_example"));
     QCOMPARE(w.ui.saveRequests.front().directory, QDir::toNativeSeparators(w.dir.path()));
+    QCOMPARE(w.window.windowTitle(), QStringLiteral("Tessaly Quorvane: copy.QVRProj"));
     QCOMPARE(w.visibleRecentEntries().value(0), saved);
     QCOMPARE(w.panel(QStringLiteral("pnlActivity")), QStringLiteral("Active"));
     QVERIFY(!w.workspace.project.ProjectModified());

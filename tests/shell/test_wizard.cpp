@@ -463,9 +463,13 @@ void WizardTest::noSelectionMessages() {
     QVERIFY(w.shown(QStringLiteral("pnlOverview")));
     QCOMPARE(w.workspace.systems.count(), 1);
 
+    // Step 4's "System Calculation" acts on the system its list shows.
     w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(3);
+    QCOMPARE(w.find<QComboBox>(QStringLiteral("cboDefinedSystems"))->currentData().toInt(), 1);
+    const qsizetype listed = w.ui.messages.size();
     w.click(QStringLiteral("btnStep5SystemCalculation"));
-    QCOMPARE(w.messages().last(), "Please select a system by clicking on the \"System Title\"");
+    QCOMPARE(w.ui.messages.size(), listed);
+    QCOMPARE(w.workspace.project.CurrentSystemIndex, 1);
 
     // The tree's double click on the root says nothing.
     w.find<QTabWidget>(QStringLiteral("PageControl"))->setCurrentIndex(2);

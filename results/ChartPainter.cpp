@@ -240,8 +240,11 @@ void PaintBar(QPainter& painter, const QRectF& plot, double x, double width, dou
     }
     const QRectF bar(left, upper, deviceWidth, lower - upper);
 
+    // Pure red on the left half (as the bars' colour is kept in a reduced palette), shaded
+    // towards the right edge.
     QLinearGradient gradient(bar.topLeft(), bar.topRight());
     gradient.setColorAt(0.0, kBarColour);
+    gradient.setColorAt(0.5, kBarColour);
     gradient.setColorAt(1.0, kBarShadeColour);
     painter.save();
     painter.resetTransform();

@@ -490,10 +490,9 @@ void TestHarmonicChart::leftAxisLabelsRoundStepsAndTheTop() {
     auto* axis = qobject_cast<QCategoryAxis*>(LeftAxis(view));
     QVERIFY(axis);
     QCOMPARE(axis->max(), 27.05);
-    const QStringList expected{"5", "10", "15", "20", "25", "27.05"};
-    QStringList shown = axis->categoriesLabels();
-    shown.removeAll(QStringLiteral("0"));  // the start value's label, where Qt keeps it
-    QCOMPARE(shown, expected);
+    const QStringList expected{"0", "5", "10", "15", "20", "25", "27.05"};
+    QCOMPARE(axis->categoriesLabels(), expected);
+    QCOMPARE(LeftTickLabels(view, true), int(expected.size()));  // all shown, none cut short
     QCOMPARE(axis->endValue(QStringLiteral("27.05")), 27.05);
 }
 

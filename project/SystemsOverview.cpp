@@ -116,6 +116,11 @@ void ShowMainSystemData(Project& project, int systemIndex, const NumberSeparator
     if (reactors) {
         form.setText(QStringLiteral("lblDcLinkChokeValue"), dcLinkReactor(code));
         form.setText(QStringLiteral("lblAcLineReactorValue"), acLineReactor(code));
+        // A reactor the type does not have reads "N/A", without a "%" after it.
+        form.setVisible(QStringLiteral("lblDcLinkChokeUnits"),
+                        dcLinkReactor(code) != QStringLiteral("N/A"));
+        form.setVisible(QStringLiteral("lblAcLineReactorUnits"),
+                        acLineReactor(code) != QStringLiteral("N/A"));
     }
     const float power = project.UseKilowatts ? system.MotorKw : system.MotorHp;
     form.setText(QStringLiteral("lblPowerValue"),

@@ -39,31 +39,6 @@ QFont PixelFont(int pixelSize, bool bold = false) {
     return font;
 }
 
-// The decimals that the left axis' labels need for this tick interval.
-int IntervalDecimals(double interval) {
-    int decimals = 0;
-    while (decimals < 12 && std::abs(interval * std::pow(10.0, decimals) -
-                                     std::round(interval * std::pow(10.0, decimals))) > 1e-9)
-        ++decimals;
-    return decimals;
-}
-
-// The left axis' tick labels: the chart's "#,##0.##" format turned into a number of
-// decimals, or as many as the interval needs; with the user's grouping and decimal
-// separators.
-QStringList LeftLabels(const QList<double>& ticks, const ChartData& data,
-                       const ChartAxisScale& scale) {
-    const QString format = LeftAxisLabelFormat(data.axisLabelFormat, scale);
-    const int decimals =
-        format.isEmpty() ? IntervalDecimals(scale.interval) : format.mid(2).chopped(1).toInt();
-    const QLocale locale;
-    QStringList labels;
-    labels.reserve(ticks.size());
-    for (const double tick : ticks)
-        labels.append(locale.toString(tick, 'f', decimals));
-    return labels;
-}
-
 }  // namespace
 
 double HarmonicChartLayout::orderX(double order) const {
@@ -78,11 +53,8 @@ double HarmonicChartLayout::valueY(double value) const {
 HarmonicChartLayout LayOutHarmonicChart(const QSizeF& size, const ChartData& data) {
     HarmonicChartLayout layout;
     layout.scale = LeftAxisScale(data);
-    const auto steps = static_cast<int>(std::min(
-        std::floor(layout.scale.maximum / layout.scale.interval + 1e-9), kMaximumAxisSteps));
-    for (int k = 0; k <= steps; ++k)
-        layout.leftTicks.append(double(k) * layout.scale.interval);
-    layout.leftLabels = LeftLabels(layout.leftTicks, data, layout.scale);
+    layout.leftTicks = layout.scale.ticks;
+    layout.leftLabels = layout.scale.labels;
 
     const QFontMetricsF title(PixelFont(kTitlePixelSize, true));
     const QFontMetricsF labels(PixelFont(kAxisLabelPixelSize));
@@ -218,26 +190,13 @@ void PaintBars(QPainter& painter, const HarmonicChartLayout& layout, const Chart
     if (data.bars <= 0)
         return;
     const QRectF& plot = layout.plot;
-    painter.save();
-    painter.setClipRect(plot, Qt::IntersectClip);
-    const double spacing = plot.width() / (kLastShownOrder - kFirstShownOrder);
-    const double width = std::max(1.0, kBarWidth * spacing);
-    QLinearGradient gradient(0.0, 0.0, 1.0, 0.0);
-    gradient.setCoordinateMode(QGradient::ObjectMode);
-    gradient.setColorAt(0.0, kBarColour);
-    gradient.setColorAt(1.0, kBarShadeColour);
-    painter.setBrush(gradient);
-    painter.setPen(QPen(kBarColour, 1.0));
+    const double width = kBarWidth * plot.width() / (kLastShownOrder - kFirstShownOrder);
     for (int k = 0; k < kHarmonicOrders; ++k) {
         const double value = ChartBarValue(data.values[std::size_t(k)]);
         if (value == 0.0)
             continue;
-        const double y = std::clamp(layout.valueY(value), plot.top() - 1.0, plot.bottom() + 1.0);
-        const double x = layout.orderX(double(k + 1)) - width / 2.0;
-        painter.drawRect(QRectF(QPointF(x, std::min(y, plot.bottom())),
-                                QPointF(x + width, std::max(y, plot.bottom()))));
+        PaintBar(painter, plot, layout.orderX(double(k + 1)), width, layout.valueY(value));
     }
-    painter.restore();
 }
 
 // Upright texts reading upwards, dark on white, just above each bar and inside the plot;
@@ -260,6 +219,42 @@ void PaintValueLabels(QPainter& painter, const HarmonicChartLayout& layout, cons
 }
 
 }  // namespace
+
+void PaintBar(QPainter& painter, const QRectF& plot, double x, double width, double top) {
+    // In device pixels: the painter only translates and scales here.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF plotOnDevice = toDevice.mapRect(plot);
+    const QPointF centre = toDevice.map(QPointF(x, plot.bottom()));
+    const double barTop =
+        toDevice.map(QPointF(x, std::clamp(top, plot.top() - 1.0, plot.bottom() + 1.0))).y();
+    const double deviceWidth =
+        std::max(2.0, std::round(std::abs(toDevice.m11()) * std::max(0.0, width)));
+    const double left = std::round(centre.x() - deviceWidth / 2.0);
+    double upper = std::round(std::min(barTop, centre.y()));
+    double lower = std::round(std::max(barTop, centre.y()));
+    if (lower - upper < 1.0) {  // a value too small to see still shows as a line
+        if (barTop <= centre.y())
+            upper = lower - 1.0;
+        else
+            lower = upper + 1.0;
+    }
+    const QRectF bar(left, upper, deviceWidth, lower - upper);
+
+    // Pure red on the left half (as the bars' colour is kept in a reduced palette), shaded
+    // towards the right edge.
+    QLinearGradient gradient(bar.topLeft(), bar.topRight());
+    gradient.setColorAt(0.0, kBarColour);
+    gradient.setColorAt(0.5, kBarColour);
+    gradient.setColorAt(1.0, kBarShadeColour);
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(plotOnDevice, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRect(bar);
+    painter.restore();
+}
 
 void PaintValueLabel(QPainter& painter, const QRectF& plot, double x, double barTop,
                      const QString& text, const QFontMetricsF& metrics) {
@@ -299,8 +294,8 @@ void PaintHarmonicChart(QPainter& painter, const QRectF& area, const ChartData& 
     if (!layout.plot.isEmpty()) {
         PaintTitles(painter, size, layout, data);
         PaintAxes(painter, layout);
-        PaintBars(painter, layout, data);
         PaintValueLabels(painter, layout, data);
+        PaintBars(painter, layout, data);
     }
     painter.restore();
 }

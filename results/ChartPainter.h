@@ -47,6 +47,13 @@ HarmonicChartLayout LayOutHarmonicChart(const QSizeF& size, const ChartData& dat
 void PaintValueLabel(QPainter& painter, const QRectF& plot, double x, double barTop,
                      const QString& text, const QFontMetricsF& metrics);
 
+// One bar centred on `x`, `width` wide, from the bottom of `plot` up to `top` (cut off at
+// the top of `plot`), in the painter's coordinates: snapped to whole device pixels, at
+// least 2 device pixels wide and filled solid, so a thin bar never breaks up. The chart
+// view and the painter draw their bars with it, after the value labels: a label never
+// covers a bar.
+void PaintBar(QPainter& painter, const QRectF& plot, double x, double width, double top);
+
 // Paints `data` into `area` of `painter`, nothing outside it. Texts keep their on-screen
 // size in points on any device (a printer, a PDF writer or an image), and stay text.
 void PaintHarmonicChart(QPainter& painter, const QRectF& area, const ChartData& data);

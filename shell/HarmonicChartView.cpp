@@ -2,11 +2,11 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
 #include <QVBoxLayout>
@@ -23,7 +23,6 @@ using results::ChartAxisScale;
 using results::ChartData;
 using results::ChartValueLabels;
 using results::kHarmonicOrders;
-using results::LeftAxisLabelFormat;
 using results::LeftAxisScale;
 
 namespace {
@@ -36,8 +35,6 @@ constexpr double kBarWidth = 0.05;  // of the space between two orders
 constexpr int kTitlePixelSize = 13;
 constexpr int kAxisLabelPixelSize = 11;
 constexpr int kValueLabelPixelSize = 10;
-const QColor kBarColour(Qt::red);
-const QColor kBarShadeColour(0xb0, 0x00, 0x00);
 
 double Finite(double value) {
     return std::isfinite(value) ? value : 0.0;
@@ -47,7 +44,9 @@ double Finite(double value) {
 // the bottom axis' ticks, the order labels under them (every one of them: upright and
 // smaller when the orders stand close), the bottom axis title under them, and the bars'
 // value labels (upright text reading upwards, dark on white, just above each bar and
-// inside the plot area).
+// inside the plot area) and the bars themselves, over their labels, snapped to whole
+// device pixels and at least 2 of them wide (the series' own bars are not drawn: Qt
+// Charts draws a bar of 5 % at a pixel or two, broken up by its outline).
 class ChartOverlay : public QGraphicsItem {
   public:
     ChartOverlay(QChart* chart, QBarSeries* series, const QPen& tickPen)
@@ -59,12 +58,13 @@ class ChartOverlay : public QGraphicsItem {
         m_titleFont.setBold(true);
     }
 
-    void setValueLabels(const QStringList& texts,
-                        const std::array<double, kHarmonicOrders>& values) {
-        if (texts.isEmpty() && m_texts.isEmpty())
+    void setBars(const QStringList& texts, const std::array<double, kHarmonicOrders>& values,
+                 bool shown) {
+        if (texts == m_texts && values == m_values && shown == m_barsShown)
             return;
         m_texts = texts;
         m_values = values;
+        m_barsShown = shown;
         update();
     }
     const QStringList& valueLabels() const { return m_texts; }
@@ -105,6 +105,7 @@ class ChartOverlay : public QGraphicsItem {
         paintTicks(*painter, plot);
         paintOrders(*painter, plot);
         paintValues(*painter, plot);
+        paintBars(*painter, plot);
         painter->restore();
     }
 
@@ -185,6 +186,20 @@ class ChartOverlay : public QGraphicsItem {
         painter.restore();
     }
 
+    void paintBars(QPainter& painter, const QRectF& plot) const {
+        if (!m_barsShown)
+            return;
+        const double spacing = m_chart->mapToPosition(QPointF(1.0, 0.0), m_series).x() -
+                               m_chart->mapToPosition(QPointF(0.0, 0.0), m_series).x();
+        for (int k = 0; k < kHarmonicOrders; ++k) {
+            const double value = results::ChartBarValue(m_values[std::size_t(k)]);
+            if (value == 0.0)
+                continue;
+            const QPointF top = m_chart->mapToPosition(QPointF(double(k), value), m_series);
+            results::PaintBar(painter, plot, top.x(), kBarWidth * spacing, top.y());
+        }
+    }
+
     QChart* m_chart;
     QBarSeries* m_series;
     QPen m_tickPen;
@@ -196,6 +211,7 @@ class ChartOverlay : public QGraphicsItem {
     QRectF m_bounds;
     QStringList m_texts;
     std::array<double, kHarmonicOrders> m_values{};
+    bool m_barsShown = false;
 };
 
 }  // namespace
@@ -221,13 +237,10 @@ class HarmonicChart {
         m_chart->setTitleFont(titleFont);
         m_chart->setTitleBrush(Qt::black);
 
+        // The series holds the values and sets the scale; the overlay draws the bars.
         m_set = new QBarSet(QString());
-        QLinearGradient gradient(0.0, 0.0, 1.0, 0.0);
-        gradient.setCoordinateMode(QGradient::ObjectMode);
-        gradient.setColorAt(0.0, kBarColour);
-        gradient.setColorAt(1.0, kBarShadeColour);
-        m_set->setBrush(gradient);
-        m_set->setPen(QPen(kBarColour, 1.0));
+        m_set->setBrush(Qt::NoBrush);
+        m_set->setPen(Qt::NoPen);
         for (int k = 0; k < kHarmonicOrders; ++k)
             m_set->append(0.0);
 
@@ -257,11 +270,12 @@ class HarmonicChart {
         m_chart->addAxis(m_bottom, Qt::AlignBottom);
         m_series->attachAxis(m_bottom);
 
-        m_left = new QValueAxis;
+        // Ticks and labels where the scale puts them: at round steps and at the top.
+        m_left = new QCategoryAxis;
         m_left->setGridLineVisible(false);
         m_left->setMinorGridLineVisible(false);
-        m_left->setTickType(QValueAxis::TicksDynamic);
-        m_left->setTickAnchor(0.0);
+        m_left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        m_left->setStartValue(0.0);
         m_left->setLabelsFont(axisFont);
         m_left->setTitleFont(axisTitleFont);
         m_chart->addAxis(m_left, Qt::AlignLeft);
@@ -302,34 +316,25 @@ class HarmonicChart {
         m_series->setVisible(hasBars);
 
         const ChartAxisScale scale = LeftAxisScale(data);
-        if (force || scale.maximum != m_scale.maximum || scale.interval != m_scale.interval) {
+        if (force || scale.maximum != m_scale.maximum || scale.interval != m_scale.interval ||
+            scale.labels != m_scale.labels) {
             m_scale = scale;
             setLeftScale(scale);
         }
-        const QString axisFormat = LeftAxisLabelFormat(data.axisLabelFormat, scale);
-        if (force || axisFormat != m_left->labelFormat())
-            m_left->setLabelFormat(axisFormat);
 
-        m_overlay->setValueLabels(ChartValueLabels(data), data.values);
+        m_overlay->setBars(ChartValueLabels(data), data.values, hasBars);
     }
 
   private:
-    // Qt Charts lays out the ticks of an axis that is on screen as soon as its range
-    // changes, with the tick interval the axis has at that moment, while a new interval
-    // waits for the next layout. A range set first would thus get the old interval's
-    // ticks: from 0.01 % to hundreds of volts, hundreds of thousands of them, each a
-    // graphics item (the program froze). So a coarser interval goes in before the range
-    // and a finer one after it: the axis never holds more ticks than its old scale or
-    // its new one.
+    // The categories end at the ticks, each named by its label. The interval is kept for
+    // whoever inspects the axis; the category axis draws only its categories.
     void setLeftScale(const ChartAxisScale& scale) {
-        const double current = m_left->tickInterval();
-        if (!(current > 0.0) || scale.interval >= current) {
-            m_left->setTickInterval(scale.interval);
-            m_left->setRange(0.0, scale.maximum);
-        } else {
-            m_left->setRange(0.0, scale.maximum);
-            m_left->setTickInterval(scale.interval);
-        }
+        for (const QString& label : m_left->categoriesLabels())
+            m_left->remove(label);
+        m_left->setRange(0.0, scale.maximum);
+        m_left->setTickInterval(scale.interval);
+        for (qsizetype k = 0; k < scale.ticks.size(); ++k)
+            m_left->append(scale.labels[k], scale.ticks[k]);
     }
 
     // Room under the plot for the overlay's order labels and bottom title.
@@ -346,7 +351,7 @@ class HarmonicChart {
     QBarSet* m_set = nullptr;
     QBarSeries* m_series = nullptr;
     QValueAxis* m_bottom = nullptr;
-    QValueAxis* m_left = nullptr;
+    QCategoryAxis* m_left = nullptr;
     ChartOverlay* m_overlay = nullptr;
     QString m_title;
     QString m_bottomTitle;

@@ -148,6 +148,9 @@ void SystemsOverviewTest::mainSystemData() {
     QCOMPARE(w.visible("lblAcLineReactor"), reactorsShown);
     QCOMPARE(w.text("lblDcLinkChokeValue"), dcLink);
     QCOMPARE(w.text("lblAcLineReactorValue"), acLine);
+    // A percentage follows a reactor's size, never "N/A".
+    QCOMPARE(w.visible("lblDcLinkChokeUnits"), reactorsShown && dcLink != "N/A");
+    QCOMPARE(w.visible("lblAcLineReactorUnits"), reactorsShown && acLine != "N/A");
     QCOMPARE(w.text("lblPowerValue"), "75.0");
     QCOMPARE(w.text("lblPowerUnits"), "HP");
     QCOMPARE(w.text("lblEfficiency"), efficiencyCaption);

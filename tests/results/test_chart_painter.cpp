@@ -64,6 +64,30 @@ QImage Painted(const ChartData& data, const QSize& image, const QRect& area) {
     return picture;
 }
 
+// A pixel of a bar's solid fill (red to dark red), not a blend of red with white.
+bool BarPixel(QRgb pixel) {
+    return qRed(pixel) > 150 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// The height in pixels of the bar column of each order: the rows of the plot with a bar
+// pixel within 3 pixels of the order's x.
+QList<int> BarHeights(const QImage& image, const QRect& area, const HarmonicChartLayout& layout) {
+    QList<int> heights;
+    for (int order = 1; order <= kHarmonicOrders; ++order) {
+        const int x = area.left() + int(std::round(layout.orderX(double(order))));
+        int rows = 0;
+        for (int y = area.top() + int(layout.plot.top()) - 2;
+             y <= area.top() + int(layout.plot.bottom()) + 1; ++y) {
+            bool bar = false;
+            for (int dx = -3; dx <= 3; ++dx)
+                bar = bar || BarPixel(image.pixel(x + dx, y));
+            rows += bar;
+        }
+        heights.append(rows);
+    }
+    return heights;
+}
+
 int ChangedOutside(const QImage& image, const QRect& area) {
     int changed = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -90,6 +114,11 @@ class TestChartPainter : public QObject {
     void paintsBarsInsideItsArea_data();
     void paintsBarsInsideItsArea();
     void pdfKeepsTextAsText();
+    void ticksAtRoundStepsAndTheTop_data();
+    void ticksAtRoundStepsAndTheTop();
+    void valueLabelsKeepBarHeights();
+    void barsAtLeastTwoPixelsWideWithoutGaps_data();
+    void barsAtLeastTwoPixelsWideWithoutGaps();
 };
 
 void TestChartPainter::leftAxis_data() {
@@ -315,6 +344,110 @@ void TestChartPainter::pdfKeepsTextAsText() {
     QVERIFY(pdf.size() > 1000);
     // The texts go in with a font (drawn as outlines they would need none).
     QVERIFY(pdf.contains("/Type /Font") || pdf.contains("/Type/Font"));
+}
+
+void TestChartPainter::ticksAtRoundStepsAndTheTop_data() {
+    QTest::addColumn<ChartData>("data");
+    QTest::addColumn<QStringList>("labels");
+
+    // The small charts' increment of a tenth of the maximum no longer sets the ticks.
+    ChartData mini = Fixed(27.05);
+    mini.increment = 2.705;
+    QTest::newRow("small chart, a tenth as increment")
+        << mini << QStringList{"0", "5", "10", "15", "20", "25", "27.05"};
+    QTest::newRow("fixed 27.05") << Fixed(27.05) << QStringList{"0", "10", "20", "27.05"};
+    QTest::newRow("fixed 7.3") << Fixed(7.3) << QStringList{"0", "2", "4", "6", "7.3"};
+    QTest::newRow("fixed 12.6") << Fixed(12.6) << QStringList{"0", "5", "10", "12.6"};
+    QTest::newRow("fixed 12, steps of 2.5")
+        << Fixed(12.0) << QStringList{"0.0", "2.5", "5.0", "7.5", "10.0", "12.0"};
+    QTest::newRow("fixed 100") << Fixed(100.0) << QStringList{"0", "20", "40", "60", "80", "100"};
+    QTest::newRow("amperes with grouping")
+        << Fixed(1234.5) << QStringList{"0", "250", "500", "750", "1,000", "1,234.5"};
+    // A multiple too close under the top leaves its place to the top's label.
+    ChartData volts = Fixed(0.42, 0.01);
+    volts.axisLabelFormat.clear();
+    QTest::newRow("top close above a round step")
+        << volts << QStringList{"0.0", "0.1", "0.2", "0.3", "0.42"};
+}
+
+void TestChartPainter::ticksAtRoundStepsAndTheTop() {
+    QFETCH(ChartData, data);
+    QFETCH(QStringList, labels);
+
+    const ChartAxisScale scale = LeftAxisScale(data);
+    QCOMPARE(scale.labels, labels);
+    QCOMPARE(scale.ticks.size(), labels.size());
+    QCOMPARE(scale.ticks.back(), data.maximum);
+    // Every tick under the top is a multiple of a round step (1, 2, 2.5 or 5 times 10^n).
+    const double power = std::pow(10.0, std::floor(std::log10(scale.interval)));
+    const double mantissa = scale.interval / power;
+    QVERIFY2(std::abs(mantissa - 1.0) < 1e-9 || std::abs(mantissa - 2.0) < 1e-9 ||
+                 std::abs(mantissa - 2.5) < 1e-9 || std::abs(mantissa - 5.0) < 1e-9,
+             qPrintable(QString::number(scale.interval)));
+    for (qsizetype k = 0; k + 1 < scale.ticks.size(); ++k)
+        QVERIFY(std::abs(scale.ticks[k] - double(k) * scale.interval) < 1e-9 * data.maximum);
+
+    const HarmonicChartLayout layout = LayOutHarmonicChart(QSizeF(640.0, 360.0), data);
+    QCOMPARE(layout.leftLabels, labels);
+    QCOMPARE(layout.valueY(layout.leftTicks.back()), layout.plot.top());
+}
+
+// A fundamental cut off at the top with its label on: each bar as tall as without labels.
+void TestChartPainter::valueLabelsKeepBarHeights() {
+    ChartData plain = Fixed(25.0);
+    plain.values = {};
+    plain.values[0] = 100.0;
+    plain.values[4] = 25.0;
+    plain.values[6] = 14.0;
+    plain.values[10] = 9.0;
+    ChartData labelled = plain;
+    labelled.valueLabelsVisible = true;
+    labelled.valueFormat = QStringLiteral("#,##0.0");
+
+    const QSize size(640, 360);
+    const QRect area(QPoint(20, 20), size);
+    const HarmonicChartLayout layout = LayOutHarmonicChart(QSizeF(size), plain);
+    const QList<int> without = BarHeights(Painted(plain, size + QSize(40, 40), area), area, layout);
+    const QList<int> with = BarHeights(Painted(labelled, size + QSize(40, 40), area), area, layout);
+    QCOMPARE(with, without);
+    QVERIFY2(
+        with[0] >= with[4] && with[4] > with[6] && with[6] > with[10],
+        qPrintable(
+            QStringLiteral("%1 %2 %3 %4").arg(with[0]).arg(with[4]).arg(with[6]).arg(with[10])));
+    QVERIFY(with[0] >= int(layout.plot.height()) - 1);
+}
+
+void TestChartPainter::barsAtLeastTwoPixelsWideWithoutGaps_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small chart") << QSize(300, 220);
+    QTest::newRow("system page") << QSize(420, 260);
+    QTest::newRow("window") << QSize(640, 360);
+}
+
+// Every row of every bar holds at least 2 adjacent pixels of solid bar colour.
+void TestChartPainter::barsAtLeastTwoPixelsWideWithoutGaps() {
+    QFETCH(QSize, size);
+    const ChartData data = Spectrum();
+    const QRect area(QPoint(10, 10), size);
+    const QImage image = Painted(data, size + QSize(20, 20), area);
+    const HarmonicChartLayout layout = LayOutHarmonicChart(QSizeF(size), data);
+    for (int order = 1; order <= kHarmonicOrders; ++order) {
+        const int x = area.left() + int(std::round(layout.orderX(double(order))));
+        const double top =
+            std::max(layout.plot.top(), layout.valueY(data.values[std::size_t(order - 1)]));
+        for (int y = area.top() + int(std::ceil(top)) + 1;
+             y < area.top() + int(std::floor(layout.plot.bottom())) - 1; ++y) {
+            int run = 0;
+            int widest = 0;
+            for (int dx = -3; dx <= 3; ++dx) {
+                run = BarPixel(image.pixel(x + dx, y)) ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+            QVERIFY2(widest >= 2,
+                     qPrintable(
+                         QStringLiteral("order %1 row %2 width %3").arg(order).arg(y).arg(widest)));
+        }
+    }
 }
 
 QTEST_MAIN(TestChartPainter)

@@ -3,8 +3,10 @@
 // however far its scale jumps (percent to volts and back); every order keeps its tick
 // and its label at any width; the wizard's hosts get views that follow the chart set; "&Print Page"
 // prints one landscape page, or nothing when the set-up is cancelled.
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFile>
 #include <QGraphicsScene>
@@ -126,6 +128,9 @@ class TestHarmonicChart : public QObject {
     void hostsGetViewsThatFollowTheChartSet();
     void printPage_data();
     void printPage();
+    void leftAxisLabelsRoundStepsAndTheTop();
+    void barsKeepTheirHeightAndWidth_data();
+    void barsKeepTheirHeightAndWidth();
 };
 
 void TestHarmonicChart::viewShowsTheBars_data() {
@@ -470,6 +475,94 @@ void TestHarmonicChart::printPage() {
     QCOMPARE(PdfPages(path), 1);
     const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Point).size();
     QVERIFY(paper.width() > paper.height());
+}
+
+// The small charts' scale (a tenth of the maximum as increment): round ticks, top labelled.
+void TestHarmonicChart::leftAxisLabelsRoundStepsAndTheTop() {
+    ChartData data = Fixed(27.05);
+    data.increment = 2.705;
+    data.axisLabelFormat = QStringLiteral("#,##0.##");
+    HarmonicChartView view;
+    view.resize(640, 360);
+    view.show();
+    view.setData(data);
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* axis = qobject_cast<QCategoryAxis*>(LeftAxis(view));
+    QVERIFY(axis);
+    QCOMPARE(axis->max(), 27.05);
+    const QStringList expected{"0", "5", "10", "15", "20", "25", "27.05"};
+    QCOMPARE(axis->categoriesLabels(), expected);
+    QCOMPARE(LeftTickLabels(view, true), int(expected.size()));  // all shown, none cut short
+    QCOMPARE(axis->endValue(QStringLiteral("27.05")), 27.05);
+}
+
+void TestHarmonicChart::barsKeepTheirHeightAndWidth_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small") << QSize(360, 240);
+    QTest::newRow("window") << QSize(800, 400);
+}
+
+// On screen as on paper: with the value labels on, each bar is as tall as without them,
+// and every row of a bar holds at least 2 adjacent pixels of its solid colour.
+void TestHarmonicChart::barsKeepTheirHeightAndWidth() {
+    QFETCH(QSize, size);
+    ChartData plain = Fixed(25.0);
+    plain.values = {};
+    plain.values[0] = 100.0;
+    plain.values[4] = 25.0;
+    plain.values[6] = 14.0;
+    plain.values[10] = 9.0;
+    ChartData labelled = plain;
+    labelled.valueLabelsVisible = true;
+    labelled.valueFormat = QStringLiteral("#,##0.0");
+
+    HarmonicChartView view;
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const auto measure = [&](const ChartData& data, QList<int>& heights, int& narrowest) {
+        view.setData(data);
+        QApplication::processEvents();
+        const QImage image = view.grab().toImage();
+        const QRectF plot = view.chart()->plotArea();
+        const double scale = image.width() / double(view.width());
+        const auto bar = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 60 && qBlue(p) < 60; };
+        heights.clear();
+        narrowest = 1000;
+        for (const int k : {0, 4, 6, 10}) {
+            const double cx =
+                view.chart()
+                    ->mapToPosition(QPointF(double(k), 0.0), view.chart()->series().front())
+                    .x();
+            const int x = int(std::round(cx * scale));
+            int rows = 0;
+            for (int y = int(plot.top() * scale) - 2; y <= int(plot.bottom() * scale) + 1; ++y) {
+                int run = 0;
+                int widest = 0;
+                for (int dx = -4; dx <= 4; ++dx) {
+                    run = bar(image.pixel(x + dx, y)) ? run + 1 : 0;
+                    widest = std::max(widest, run);
+                }
+                rows += widest > 0;
+                if (widest > 0)
+                    narrowest = std::min(narrowest, widest);
+            }
+            heights.append(rows);
+        }
+    };
+    QList<int> without;
+    QList<int> with;
+    int narrowWithout = 0;
+    int narrowWith = 0;
+    measure(plain, without, narrowWithout);
+    measure(labelled, with, narrowWith);
+    QCOMPARE(with, without);
+    QVERIFY2(
+        with[0] >= with[1] && with[1] > with[2] && with[2] > with[3] && with[3] > 0,
+        qPrintable(
+            QStringLiteral("%1 %2 %3 %4").arg(with[0]).arg(with[1]).arg(with[2]).arg(with[3])));
+    QVERIFY2(narrowWith >= 2, qPrintable(QString::number(narrowWith)));
+    QVERIFY2(narrowWithout >= 2, qPrintable(QString::number(narrowWithout)));
 }
 
 QTEST_MAIN(TestHarmonicChart)

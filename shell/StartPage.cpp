@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -62,9 +63,15 @@ StartPage::StartPage(project::ProjectSession& session, project::Workspace& works
                      const Commands& commands, QWidget* parent)
     : QWidget(parent), m_session(session), m_workspace(workspace), m_commands(commands) {
     setObjectName(QStringLiteral("StartPage"));
-    m_stack = new QStackedWidget(this);
+    // Scrolled rather than squeezed: the page never sets a minimum size on the window.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_stack = new QStackedWidget(scroll);
+    scroll->setWidget(m_stack);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(m_stack);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     // No project: the program's name, New, Open, the recent projects and Help.
     m_start = new QWidget(m_stack);

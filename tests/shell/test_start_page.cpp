@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -103,6 +105,7 @@ class TestStartPage : public QObject {
     void recentProjects();
     void summaryFollowsTheProject();
     void helpLineRunsHelp();
+    void fitsSmallScreen();
 };
 
 void TestStartPage::startPageWithoutProject() {
@@ -238,6 +241,23 @@ void TestStartPage::helpLineRunsHelp() {
     QVERIFY(help->text().contains(QStringLiteral("F1")));
     emit help->linkActivated(QStringLiteral("help"));
     QCOMPARE(helps, 1);
+}
+
+// Four recent projects on a 1024 × 600 screen: the window keeps that size and the whole
+// start page shows without scrolling.
+void TestStartPage::fitsSmallScreen() {
+    World& w = *m_world;
+    for (int slot = 1; slot <= 4; ++slot)
+        w.settings.WriteString(QStringLiteral("FHIS"), QStringLiteral("H%1").arg(slot),
+                               w.dir.filePath(QStringLiteral("project %1.QVRProj").arg(slot)));
+    QVERIFY(w.show());
+    w.window.resize(1024, 600);
+    QCOMPARE(w.window.size(), QSize(1024, 600));
+    auto* scroll = w.window.centralWidget()->findChild<QScrollArea*>();
+    QVERIFY(scroll != nullptr);
+    QTRY_VERIFY(!scroll->verticalScrollBar()->isVisible());
+    QVERIFY(w.child<QWidget>(QStringLiteral("btnStartRecent4"))->isVisible());
+    QVERIFY(w.child<QLabel>(QStringLiteral("lblStartHelp"))->isVisible());
 }
 
 QTEST_MAIN(TestStartPage)

@@ -17,6 +17,7 @@
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
 #include "project/Workspace.h"
+#include "shell/StartPage.h"
 
 namespace quorvane::shell {
 
@@ -48,6 +49,7 @@ MainWindow::MainWindow(project::ProjectSession& session, project::Workspace& wor
     createMenus();
     createToolBar();
     createStatusBar();
+    createStartPage();
 
     connect(&m_session, &project::ProjectSession::statusChanged, this,
             &MainWindow::UpdateStatusBar);
@@ -143,9 +145,10 @@ void MainWindow::createMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->setToolTipsVisible(true);
-    addCommand(help, QStringLiteral("actHelpContents"), QStringLiteral("Contents and Index"),
-               QKeySequence(Qt::Key_F1), QStringLiteral("Get Help!"),
-               [this, run] { run(onHelpContents); });
+    m_helpContents =
+        addCommand(help, QStringLiteral("actHelpContents"), QStringLiteral("Contents and Index"),
+                   QKeySequence(Qt::Key_F1), QStringLiteral("Get Help!"),
+                   [this, run] { run(onHelpContents); });
     addCommand(help, QStringLiteral("actVisitWeb"), QStringLiteral("Visit us on the web"), {},
                QStringLiteral("Visit us on the web"), [this, run] { run(onVisitWeb); });
     help->addSeparator();
@@ -182,6 +185,17 @@ void MainWindow::createStatusBar() {
     statusBar()->addWidget(m_projectName, 3);
     statusBar()->addWidget(m_projectType, 1);
     statusBar()->addWidget(m_activity, 0);
+}
+
+// The window's area: the start page without a project, the project's summary with one.
+void MainWindow::createStartPage() {
+    StartPage::Commands commands;
+    commands.newProject = m_newProject;
+    commands.openProject = m_openProject;
+    commands.activeProject = m_activeProject;
+    commands.helpContents = m_helpContents;
+    commands.recent = m_recent;
+    setCentralWidget(new StartPage(m_session, m_workspace, commands, this));
 }
 
 void MainWindow::setWizard(QDialog* wizard) {

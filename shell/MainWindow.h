@@ -68,6 +68,7 @@ class MainWindow : public QMainWindow {
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void createStartPage();
     void firstShow();
     void updateCaption();
 
@@ -78,6 +79,7 @@ class MainWindow : public QMainWindow {
     QAction* m_newProject = nullptr;
     QAction* m_openProject = nullptr;
     QAction* m_activeProject = nullptr;
+    QAction* m_helpContents = nullptr;
     std::array<QAction*, 4> m_recent{};
     QLabel* m_projectName = nullptr;
     QLabel* m_projectType = nullptr;

@@ -164,6 +164,10 @@ void TTsyTreeView::attach(QTreeWidget* tree) {
     m_menuActions.append(separator);
     addAction(QStringLiteral("Remove System"), QStringLiteral("mnuRemoveSystem"),
               &TTsyTreeView::removeSystemRequested);
+    // The Delete key on the tree removes, with the same question as the menu.
+    QAction* remove = m_menuActions.last();
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
 
     connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* node) {
         if (!Collapsing(node) && m_tvwTree)

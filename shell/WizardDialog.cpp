@@ -3,14 +3,22 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QShortcutEvent>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "project/OverloadBlinker.h"
 #include "project/ParameterTable.h"
+#include "project/Settings.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "results/ChartData.h"
@@ -23,9 +31,17 @@
 
 namespace quorvane::shell {
 
+QSize FitWizardSize(QSize stored, QSize preferred, QSize minimum, const QRect& available,
+                    const QMargins& frame) {
+    const QSize wanted = stored.isValid() && !stored.isEmpty() ? stored : preferred;
+    const QSize room = available.size().shrunkBy(frame);
+    return wanted.expandedTo(minimum).boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
 WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& settings,
                            project::MessageSink& messages, WizardServices services, QWidget* parent)
-    : QDialog(parent), m_workspace(workspace), m_services(std::move(services)) {
+    : QDialog(parent), m_workspace(workspace), m_settings(settings),
+      m_services(std::move(services)) {
     setObjectName(QStringLiteral("Fan"));
     setWindowTitle(QStringLiteral("Quorvane"));
     setModal(true);
@@ -89,8 +105,20 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     workspace.project.refreshResults = [this] { refreshResults(); };
 
     connectSignals();
+    // Ctrl+Tab and Ctrl+Shift+Tab move between the steps' tabs (QTabWidget's own keys);
+    // Ctrl+PgDown and Ctrl+PgUp do the same.
+    auto* nextStep = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    connect(nextStep, &QShortcut::activated, this, [this] { moveStep(1); });
+    auto* previousStep = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    connect(previousStep, &QShortcut::activated, this, [this] { moveStep(-1); });
+    for (const char* name : {"btnCalculator", "btnContinue"})
+        if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
+            button->installEventFilter(this);
     m_controller->FormCreate();
-    resize(1200, 780);
+    // The system page shows one small chart, the one its "Voltage" box chooses, from the
+    // first visit on.
+    m_display->ShowMiniChart();
+    fitToScreen();
 }
 
 WizardDialog::~WizardDialog() {
@@ -137,6 +165,65 @@ void WizardDialog::connectSignals() {
         });
 }
 
+QPushButton* WizardDialog::defaultButton() const {
+    const auto shown = [this](const char* name) -> QPushButton* {
+        auto* button = findChild<QPushButton*>(QLatin1String(name));
+        return button && button->isVisibleTo(this) && button->isEnabled() ? button : nullptr;
+    };
+    const QWidget* systemPage = findChild<QWidget*>(QStringLiteral("pnlSystemPage"));
+    if (systemPage && systemPage->isVisibleTo(this)) {
+        QPushButton* update = shown("BitBtn2");
+        return update ? update : shown("bibAddSystem");
+    }
+    const QWidget* intro = findChild<QWidget*>(QStringLiteral("pnlIntro"));
+    if (intro && intro->isVisibleTo(this))
+        return shown("btnStartProject");
+    return shown("btnContinue");
+}
+
+void WizardDialog::moveStep(int offset) {
+    auto* steps = findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    if (!steps || !steps->isVisibleTo(this))
+        return;
+    const int step = steps->currentIndex() + offset;
+    if (step >= 0 && step < steps->count())
+        steps->setCurrentIndex(step);
+}
+
+void WizardDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        // A focused button is pressed itself; elsewhere the page's default action runs.
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* button =
+            focused && focused->isVisible() && focused->isEnabled() ? focused : defaultButton();
+        if (button) {
+            // As a click would: the field being typed in is left first.
+            button->setFocus(Qt::OtherFocusReason);
+            button->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool WizardDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Both captions are fixed and both take the letter C; on its own each button would only
+    // take the focus (an ambiguous mnemonic). While "&Continue" is shown, Alt+C continues.
+    // Only those two buttons are watched.
+    if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        auto* next = findChild<QPushButton*>(QStringLiteral("btnContinue"));
+        if (next && next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::ShortcutFocusReason);
+            next->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void WizardDialog::printChartPage() {
     // The graph panel's tabs hold the project's charts in ChartId order.
     const int tab = m_workspace.form.selection(QStringLiteral("pgcGraphs"));
@@ -153,6 +240,39 @@ void WizardDialog::refreshResults() {
 
 void WizardDialog::reject() {
     m_controller->Close();
+}
+
+void WizardDialog::fitToScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr)
+        return;
+    const QString section = QLatin1String(kWizardSizeSection);
+    const QSize stored(m_settings.ReadInteger(section, QLatin1String(kWizardWidthKey), 0),
+                       m_settings.ReadInteger(section, QLatin1String(kWizardHeightKey), 0));
+    resize(FitWizardSize(stored, kWizardPreferredSize, minimumSizeHint(),
+                         screen->availableGeometry()));
+}
+
+void WizardDialog::storeSize() {
+    const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+    if (size.isEmpty())
+        return;
+    const QString section = QLatin1String(kWizardSizeSection);
+    m_settings.WriteInteger(section, QLatin1String(kWizardWidthKey), size.width());
+    m_settings.WriteInteger(section, QLatin1String(kWizardHeightKey), size.height());
+}
+
+void WizardDialog::setVisible(bool visible) {
+    // Sized before QDialog centres it, so that it is placed inside the screen.
+    if (visible && !isVisible())
+        fitToScreen();
+    QDialog::setVisible(visible);
+}
+
+void WizardDialog::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous())
+        storeSize();
+    QDialog::hideEvent(event);
 }
 
 void WizardDialog::showEvent(QShowEvent* event) {

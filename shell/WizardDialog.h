@@ -3,8 +3,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <functional>
 #include <memory>
+
+class QPushButton;
 
 namespace quorvane::project {
 class MessageSink;
@@ -42,6 +47,22 @@ struct WizardServices {
     std::function<bool()> projectReopened;  // the open project was read from a file
 };
 
+// The wizard's size: the one the user left it at, 1200 x 780 the first time.
+inline constexpr QSize kWizardPreferredSize{1200, 780};
+// Room kept for a window manager's title bar and borders, which are not known before the
+// window is first shown.
+inline constexpr QMargins kWizardFrameAllowance{8, 32, 8, 8};
+// Where the size the user chose is kept: "PROGRAM" / "WIZARDWIDTH" and "WIZARDHEIGHT".
+inline constexpr char kWizardSizeSection[] = "PROGRAM";
+inline constexpr char kWizardWidthKey[] = "WIZARDWIDTH";
+inline constexpr char kWizardHeightKey[] = "WIZARDHEIGHT";
+
+// The size the wizard opens at on a screen whose free area is `available`: `stored` (the
+// user's, invalid or empty when there is none) or else `preferred`, never below `minimum`
+// (what its pages need) and never larger than `available` less the window's `frame`.
+QSize FitWizardSize(QSize stored, QSize preferred, QSize minimum, const QRect& available,
+                    const QMargins& frame = kWizardFrameAllowance);
+
 class WizardDialog : public QDialog {
     Q_OBJECT
 
@@ -60,21 +81,37 @@ class WizardDialog : public QDialog {
     // Every close path (the close buttons, Escape, the main window) stores the wizard's
     // settings before the window hides.
     void reject() override;
+    // Before it shows, the window takes its stored size fitted to the free area of its
+    // screen.
+    void setVisible(bool visible) override;
 
     // Recomputes the estimate and shows every figure and chart (RefreshResults).
     void refreshResults();
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Enter runs the page's default action.
+    void keyPressEvent(QKeyEvent* event) override;
+    // "&Calculator" and "&Continue" share Alt+C: it continues.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void connectSignals();
     // "&Print Page": the chart of the graph panel's open tab, on one landscape page.
     void printChartPage();
+    void fitToScreen();
+    // The button Enter presses: on the system page "&Add System" or "&Update System",
+    // on the introduction "&Start Project", on a step "&Continue"; null when none is shown.
+    QPushButton* defaultButton() const;
+    // The step `offset` steps from the open one, as if its tab were chosen.
+    void moveStep(int offset);
+    void storeSize();
 
     project::Workspace& m_workspace;
+    project::TReg& m_settings;
     WizardServices m_services;
     std::unique_ptr<project::OverloadBlinker> m_blinker;
     std::unique_ptr<results::ChartSet> m_charts;

@@ -213,9 +213,13 @@ QWidget* buildSystemPage(QWidget* parent, WizardPages& pages) {
         types->addItem(QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size())),
                        id);
     }
-    // Long captions: the closed list may shorten them, its popup shows them whole.
+    // Long captions: the closed list may shorten them, its popup shows them whole (Qt
+    // makes it as wide as the longest) and the field's tooltip names the one chosen.
     types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     types->setMinimumContentsLength(24);
+    const auto showWholeName = [types] { types->setToolTip(types->currentText()); };
+    QObject::connect(types, &QComboBox::currentIndexChanged, types, showWholeName);
+    showWholeName();
     pages.appType = types;
     addRow(form, "Converter Type:", types);
     QLineEdit* power = edit(system, "A109", 6);
@@ -258,8 +262,10 @@ QWidget* buildSystemPage(QWidget* parent, WizardPages& pages) {
     auto* charts = new QVBoxLayout;
     charts->addWidget(checkBox(content, "chkVoltage", "Voltage",
                                "Check for voltage graph, uncheck for current graph"));
-    charts->addWidget(chartHost(content, "ITHD_CHART_MINI", {240, 160}), 1);
-    charts->addWidget(chartHost(content, "VTHD_CHART_MINI", {240, 160}), 1);
+    // Tall enough for the title and the axis labels to leave the plot room for the whole
+    // left axis title ("Harmonic Voltage (%)"): the page scrolls before it is squashed.
+    charts->addWidget(chartHost(content, "ITHD_CHART_MINI", {240, 260}), 1);
+    charts->addWidget(chartHost(content, "VTHD_CHART_MINI", {240, 260}), 1);
     grid->addLayout(charts, 2, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);

@@ -299,6 +299,14 @@ void HelpLinksTest::helpWindowNavigation() {
     QVERIFY(help.HelpTopic(QStringLiteral("HLP_IEC61000")));
     QCOMPARE(help.window(), window);
     QCOMPARE(window->currentPage(), QUrl(QStringLiteral("qrc:/help/HLP_IEC61000.htm")));
+
+    // Escape closes it, wherever the focus is in it.
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->browser()->setFocus();
+    QTest::keyClick(window->browser(), Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
 }
 
 void HelpLinksTest::helpOverModalDialog() {

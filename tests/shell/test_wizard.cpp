@@ -178,6 +178,12 @@ class WizardTest : public QObject {
     void supplyLockedWithSystems();
     void reportChoices();
     void figuresFollowInputs();
+    void enterRunsTheDefaultAction();
+    void stepKeys_data();
+    void stepKeys();
+    void altCContinues();
+    void deleteKeyRemovesSystem_data();
+    void deleteKeyRemovesSystem();
 };
 
 void WizardTest::walkTheFiveSteps() {
@@ -629,6 +635,117 @@ void WizardTest::figuresFollowInputs() {
     QVERIFY(!w.shown(QStringLiteral("pnlStep5Note")));
     w.type(QStringLiteral("A116"), QStringLiteral("20"));
     QVERIFY(w.shown(QStringLiteral("pnlStep5Note")));
+}
+
+// Enter presses the shown page's default button, after leaving the field typed in.
+void WizardTest::enterRunsTheDefaultAction() {
+    World w;
+    QVERIFY(w.show());
+    auto* name = w.find<QLineEdit>(QStringLiteral("ProjectName"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Mill 7"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(w.step(), 1);
+    QCOMPARE(w.tree()->topLevelItem(0)->text(0), "Mill 7");
+    // Again from the button that now has the focus, with the keypad's Enter.
+    QTest::keyClick(w.wizard.focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w.step(), 2);
+
+    // The add-system page: Enter in its last field adds the system as typed there.
+    w.click(QStringLiteral("AddSystem"));
+    w.type(QStringLiteral("SystemIndentification"), QStringLiteral("Fan"));
+    w.chooseType(kSixPulse);
+    w.type(QStringLiteral("A109"), QStringLiteral("40"));
+    auto* efficiency = w.find<QLineEdit>(QStringLiteral("A112"));
+    efficiency->setFocus();
+    QTest::keyClick(efficiency, Qt::Key_Return);
+    QVERIFY(w.shown(QStringLiteral("pnlOverview")));
+    QCOMPARE(w.slotNames(), QStringList{"Fan"});
+    QCOMPARE(w.step(), 2);
+
+    // Editing: Enter updates the system.
+    w.clickNode(QStringLiteral("Fan"));
+    w.click(QStringLiteral("EditSystem"));
+    w.type(QStringLiteral("A109"), QStringLiteral("75"));
+    auto* power = w.find<QLineEdit>(QStringLiteral("A109"));
+    power->setFocus();
+    QTest::keyClick(power, Qt::Key_Return);
+    QVERIFY(w.shown(QStringLiteral("pnlOverview")));
+    QCOMPARE(w.workspace.systems.slot(1).MotorHp, 75.0f);
+
+    // A focused button is pressed itself: "&Go Back" goes back.
+    auto* back = w.find<QPushButton>(QStringLiteral("btnGoBack"));
+    back->setFocus();
+    QTest::keyClick(back, Qt::Key_Return);
+    QCOMPARE(w.step(), 1);
+}
+
+void WizardTest::stepKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    QTest::newRow("Ctrl+PgDown") << int(Qt::Key_PageDown) << ctrl << 0 << 1;
+    QTest::newRow("Ctrl+PgDown on step 5") << int(Qt::Key_PageDown) << ctrl << 4 << 4;
+    QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl << 3 << 2;
+    QTest::newRow("Ctrl+PgUp on step 1") << int(Qt::Key_PageUp) << ctrl << 0 << 0;
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << 1 << 2;
+    QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << (ctrl | Qt::ShiftModifier) << 2 << 1;
+}
+
+// The keys that choose the next or the previous step's tab, from inside the page.
+void WizardTest::stepKeys() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    World w;
+    QVERIFY(w.show());
+    w.wizard.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.wizard));
+    auto* steps = w.find<QTabWidget>(QStringLiteral("PageControl"));
+    steps->setCurrentIndex(from);
+    QCOMPARE(w.step(), from);
+    QTest::keyClick(steps->currentWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(w.step(), to);
+    QCOMPARE(w.shown(QStringLiteral("btnClose")), to == 4);
+}
+
+// "&Calculator" and "&Continue" both take Alt+C; it continues while "&Continue" is shown.
+void WizardTest::altCContinues() {
+    World w;
+    QVERIFY(w.show());
+    w.wizard.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.wizard));
+    w.find<QLineEdit>(QStringLiteral("ProjectName"))->setFocus();
+    for (int expected = 1; expected <= 4; ++expected) {
+        QTest::keyClick(&w.wizard, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(w.step(), expected);
+    }
+}
+
+void WizardTest::deleteKeyRemovesSystem_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("answered Yes") << true;
+    QTest::newRow("answered No") << false;
+}
+
+// The Delete key on a system of the tree asks as "Remove System" does.
+void WizardTest::deleteKeyRemovesSystem() {
+    QFETCH(bool, yes);
+    World w;
+    QVERIFY(w.show());
+    w.addSystem(QStringLiteral("S1"), kSixPulse);
+    w.addSystem(QStringLiteral("S2"), kSixPulse);
+    w.wizard.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.wizard));
+    w.clickNode(QStringLiteral("S2"));
+    w.tree()->setFocus();
+    w.ui.answers = {yes ? project::MessageAnswer::Yes : project::MessageAnswer::No};
+    QTest::keyClick(w.tree(), Qt::Key_Delete);
+    QCOMPARE(w.messages(), QStringList{"Remove system?"});
+    QCOMPARE(w.slotNames(), yes ? QStringList{"S1"} : (QStringList{"S1", "S2"}));
 }
 
 QTEST_MAIN(WizardTest)

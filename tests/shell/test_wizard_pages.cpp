@@ -181,7 +181,8 @@ const Control kControls[] = {
     {"lblSystemPageTitle", "QLabel", "Add System"},
     {"SystemIndentification", "QLineEdit", "max 45"},
     {"CatalogNo", "QLineEdit", "max 45"},
-    {"AppType", "QComboBox", nullptr},
+    // The tooltip names the chosen converter type whole, as the closed list may shorten it.
+    {"AppType", "QComboBox", nullptr, "Linear Load"},
     {"OneLineDiagram", "QFrame", nullptr},
     {"OneLineDiagramView", "quorvane::shell::OneLineDiagramView", nullptr},
     {"A109", "QLineEdit", "max 6"}, {"lblMotorPowerUnits", "QLabel", "HP"},

@@ -145,10 +145,9 @@ void MainWindow::createMenus() {
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->setToolTipsVisible(true);
-    m_helpContents =
-        addCommand(help, QStringLiteral("actHelpContents"), QStringLiteral("Contents and Index"),
-                   QKeySequence(Qt::Key_F1), QStringLiteral("Get Help!"),
-                   [this, run] { run(onHelpContents); });
+    m_helpContents = addCommand(help, QStringLiteral("actHelpContents"),
+                                QStringLiteral("Contents and Index"), QKeySequence(Qt::Key_F1),
+                                QStringLiteral("Get Help!"), [this, run] { run(onHelpContents); });
     addCommand(help, QStringLiteral("actVisitWeb"), QStringLiteral("Visit us on the web"), {},
                QStringLiteral("Visit us on the web"), [this, run] { run(onVisitWeb); });
     help->addSeparator();

@@ -100,19 +100,6 @@ ChartAxisScale LeftAxisScale(const ChartData& data) {
     return scale;
 }
 
-QString LeftAxisLabelFormat(const QString& format, const ChartAxisScale& scale) {
-    if (format.isEmpty())
-        return QString();
-    const qsizetype point = format.indexOf(QLatin1Char('.'));
-    const int allowed = point < 0 ? 0 : int(format.size() - point - 1);
-    int decimals = 0;
-    while (decimals < allowed &&
-           std::abs(scale.interval * std::pow(10.0, decimals) -
-                    std::round(scale.interval * std::pow(10.0, decimals))) > 1e-9)
-        ++decimals;
-    return QStringLiteral("%.%1f").arg(decimals);
-}
-
 QStringList ChartValueLabels(const ChartData& data) {
     QStringList texts;
     if (!data.valueLabelsVisible || data.bars <= 0)

@@ -45,11 +45,6 @@ double ChartBarValue(double value);
 // from 0 to the maximum, for any data.
 ChartAxisScale LeftAxisScale(const ChartData& data);
 
-// The printf-style label format ("%.2f") nearest to a "#,##0.##" format: as many
-// decimals as the tick interval needs, at most the format's own; empty for an empty
-// format (the default labels).
-QString LeftAxisLabelFormat(const QString& format, const ChartAxisScale& scale);
-
 // The texts of the value labels of `data`, order 1 first: empty when the labels are
 // hidden or the chart has no bars.
 QStringList ChartValueLabels(const ChartData& data);

@@ -29,6 +29,7 @@
 #include "shell/QtUserInterface.h"
 #include "shell/SplashScreen.h"
 #include "shell/WizardDialog.h"
+#include "tests/common/DesktopFixture.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -70,13 +71,7 @@ class WizardCloser : public QObject {
 };
 
 // A fresh program: its own settings file, state, scripted answers and windows.
-struct World {
-    QTemporaryDir dir;
-    QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    project::TReg settings{store};
-    ScriptedUserInterface ui;
-    // The program as its entry point builds it.
-    shell::DesktopProgram program{settings, ui};
+struct World : tests::DesktopFixture {
     project::Workspace& workspace = program.workspace;
     project::ProjectSession& session = program.session;
     shell::MainWindow& window = program.window;

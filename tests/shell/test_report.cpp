@@ -33,6 +33,7 @@
 #include "shell/EmailReportDialog.h"
 #include "shell/ProgramSetupDialog.h"
 #include "shell/WizardDialog.h"
+#include "tests/common/DesktopFixture.h"
 #include "tests/common/Poppler.h"
 #include "tests/common/ScriptedUserInterface.h"
 
@@ -103,12 +104,7 @@ class RecordingMail : public report::MailClient {
     }
 };
 
-struct World {
-    QTemporaryDir dir;
-    QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    project::TReg settings{store};
-    ScriptedUserInterface ui;
-    shell::DesktopProgram program{settings, ui};
+struct World : tests::DesktopFixture {
     project::Workspace& workspace = program.workspace;
     shell::WizardDialog& wizard = program.wizard;
     DialogAnswerer dialogs{wizard};

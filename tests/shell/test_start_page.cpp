@@ -20,6 +20,7 @@
 #include "project/Workspace.h"
 #include "shell/DesktopProgram.h"
 #include "shell/StartPage.h"
+#include "tests/common/DesktopFixture.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -48,12 +49,7 @@ class WizardCloser : public QObject {
     QDialog& m_wizard;
 };
 
-struct World {
-    QTemporaryDir dir;
-    QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    project::TReg settings{store};
-    ScriptedUserInterface ui;
-    shell::DesktopProgram program{settings, ui};
+struct World : tests::DesktopFixture {
     shell::MainWindow& window = program.window;
     WizardCloser closer{program.wizard};
 

@@ -23,6 +23,7 @@
 #include "shell/OneLineDiagram.h"
 #include "shell/SystemsStep.h"
 #include "shell/WizardDialog.h"
+#include "tests/common/DesktopFixture.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -38,13 +39,7 @@ constexpr int kEighteenPulse = 10;
 const QString kSelectSystemName =
     QStringLiteral("Please select a system by clicking on the \"System Name\".");
 
-struct World {
-    QTemporaryDir dir;
-    QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    project::TReg settings{store};
-    ScriptedUserInterface ui;
-    // The program as its entry point builds it; only its wizard is shown.
-    shell::DesktopProgram program{settings, ui};
+struct World : tests::DesktopFixture {
     project::Workspace& workspace = program.workspace;
     shell::WizardDialog& wizard = program.wizard;
 

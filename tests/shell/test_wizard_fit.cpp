@@ -22,6 +22,7 @@
 #include "shell/DesktopProgram.h"
 #include "shell/HarmonicChartView.h"
 #include "shell/WizardDialog.h"
+#include "tests/common/DesktopFixture.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -31,12 +32,7 @@ namespace {
 
 constexpr QSize kScreen{1366, 768};
 
-struct World {
-    QTemporaryDir dir;
-    QSettings store{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    project::TReg settings{store};
-    ScriptedUserInterface ui;
-    shell::DesktopProgram program{settings, ui};
+struct World : tests::DesktopFixture {
     shell::WizardDialog& wizard = program.wizard;
 
     World() {

@@ -175,32 +175,39 @@ void Project::Update_Record_System(int RECNO) {
     record.SystemName = toRecordText(SystemTitle(RECNO));
     m_form.setText(QStringLiteral("SystemIndentification"), fieldText(record.SystemName));
 
-    const int selected = m_form.selection(QStringLiteral("AppType"));
-    if (selected >= 0)
-        record.ApplicationType = selected;
-
-    ParameterRecord* power = m_parameters.parameter(9);
     ParameterRecord* quantity = m_parameters.parameter(10);
-    ParameterRecord* efficiency = m_parameters.parameter(12);
-    if (!power || !quantity || !efficiency)
+    if (!quantity)
         return;
-    if (UseKilowatts) {
-        record.MotorKw = power->Value;
-        record.MotorHp = static_cast<float>(KwToHp(record.MotorKw));
-    } else {
-        record.MotorHp = power->Value;
-        record.MotorKw = static_cast<float>(HpToKw(record.MotorHp));
-    }
-    const double count = std::clamp(roundHalfEven(quantity->Value), 0.0, 65535.0);
-    record.Quantity = static_cast<quint16>(count);
-    if (record.Quantity == 0) {
-        record.Quantity = 1;
+    record = SystemFromPage(record);
+    if (roundHalfEven(quantity->Value) <= 0)  // no systems: the record holds 1
         quantity->Value = 1;
-    }
-    record.MotorEfficiency = efficiency->Value;
     // A system of a new category goes to the end of it, whoever stored it.
     m_order.updated(RECNO, category);
     emit systemStored(RECNO);
+}
+
+SystemRecord Project::SystemFromPage(SystemRecord record) const {
+    // The same reading as the parameters take from the fields (single precision).
+    const auto field = [this](const char* name) {
+        return static_cast<float>(ParseFieldNumber(m_form.text(QLatin1String(name))));
+    };
+    const int selected = m_form.selection(QStringLiteral("AppType"));
+    if (selected >= 0)
+        record.ApplicationType = selected;
+    const float power = field("A109");
+    if (UseKilowatts) {
+        record.MotorKw = power;
+        record.MotorHp = static_cast<float>(KwToHp(record.MotorKw));
+    } else {
+        record.MotorHp = power;
+        record.MotorKw = static_cast<float>(HpToKw(record.MotorHp));
+    }
+    const double count = std::clamp(roundHalfEven(field("A110")), 0.0, 65535.0);
+    record.Quantity = static_cast<quint16>(count);
+    if (record.Quantity == 0)
+        record.Quantity = 1;
+    record.MotorEfficiency = field("A112");
+    return record;
 }
 
 void Project::Transfer_Record_To_System(int RECNUM) {

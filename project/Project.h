@@ -79,6 +79,10 @@ class Project : public QObject {
     void CollectProjectInfo();
     void TransferLoadedProject();
     void Update_Record_System(int RECNO);
+    // The system the system page describes, on top of `record` (whose name and spectrum
+    // stay): the chosen converter type, the power in both units, the quantity (at least 1)
+    // and the efficiency, as storing the page would give them. Changes nothing.
+    engine::SystemRecord SystemFromPage(engine::SystemRecord record) const;
     void Transfer_Record_To_System(int RECNUM);
     void ClearInfoClick();
     void Restore_ButtonClick();

@@ -2,8 +2,11 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
+#include "engine/Engine.h"
 #include "project/FormModel.h"
 #include "project/Messages.h"
 #include "project/ParameterTable.h"
@@ -72,14 +75,10 @@ const QString kSectionMessage = QStringLiteral("Atleast one report section has t
 const QString kProgramSection = QStringLiteral("PROGRAM");
 const QString kReportSection = QString::fromLatin1(kReportChoicesSection);
 
-void call(const std::function<void()>& f) {
+template <typename... Args>
+void call(const std::function<void(Args...)>& f, std::type_identity_t<Args>... args) {
     if (f)
-        f();
-}
-
-void call(const std::function<void(int)>& f, int value) {
-    if (f)
-        f(value);
+        f(args...);
 }
 
 }  // namespace
@@ -313,6 +312,8 @@ void Wizard::showSystemPage(bool addPage) {
     form.setVisible(QStringLiteral("pnlButtons"), false);
     setStep(WizardStep::Systems);
     recomputeTransformer();
+    if (!EditingSystem)
+        previewSystemPage();
 }
 
 void Wizard::Show_System_Page() {
@@ -424,8 +425,31 @@ void Wizard::storeAndRecalculate() {
     call(m_hooks.charts.showSystem, current);
 }
 
+void Wizard::previewSystemPage() {
+    const FormModel& form = m_workspace.form;
+    if (!WizardReady() || step() != WizardStep::Systems ||
+        !form.isVisible(QStringLiteral("pnlSystemPage")))
+        return;
+    const engine::SystemTable& systems = m_workspace.systems;
+    const int current = m_workspace.project.CurrentSystemIndex;
+    const engine::SystemRecord base =
+        EditingSystem && systems.isValid(current) ? systems.slot(current) : engine::SystemRecord{};
+    // Both are large: on the heap, and only while the preview is made.
+    auto table = std::make_unique<engine::SystemTable>();
+    table->setCount(1);
+    table->slot(1) = m_workspace.project.SystemFromPage(base);
+    auto preview = std::make_unique<engine::Engine>(m_workspace.engine);
+    preview->setObserver(nullptr);
+    preview->Calculate_Single_System(*table, 1);
+    call(m_hooks.charts.showPage, *preview, table->slot(1).ApplicationType);
+}
+
 void Wizard::AppTypeChange() {
-    storeAndRecalculate();
+    // Editing stores the page into its system and shows that; adding shows a preview.
+    if (EditingSystem)
+        storeAndRecalculate();
+    else
+        previewSystemPage();
 }
 
 // --- step 2 switches and the supply lock ---
@@ -692,6 +716,8 @@ void Wizard::fieldExited(const QString& name) {
     } else if (name == u"ProjectName") {
         call(m_hooks.systems.refreshRootTitle);
     }
+    if (name == u"A109" || name == u"A110" || name == u"A112")
+        previewSystemPage();
 }
 
 bool Wizard::keyAccepted(const QString& name, QChar key) {

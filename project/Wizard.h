@@ -11,6 +11,10 @@
 
 #include "project/ParameterTable.h"
 
+namespace quorvane::engine {
+class Engine;
+}
+
 namespace quorvane::project {
 
 class MessageSink;
@@ -34,7 +38,10 @@ struct WizardHooks {
         std::function<void(int)> showSystem;    // the charts of system n
         std::function<void()> showTotalSystem;  // the charts of the whole project
         std::function<void()> showMini;         // the system page's voltage or current chart
-        std::function<void()> printPage;        // the chart of the open chart tab
+        // The system page's two charts from an engine in which a system of type t was
+        // calculated: the preview of the system being chosen.
+        std::function<void(const engine::Engine&, int t)> showPage;
+        std::function<void()> printPage;  // the chart of the open chart tab
     };
     // The report's outputs. The window leaves an output it cannot produce empty on purpose:
     // setHooks greys the control of every empty output (and "&Print Page" while printPage
@@ -172,6 +179,10 @@ class Wizard : public QObject {
     // Stores the system page into the current system and recalculates it, when the page
     // is open on an existing system.
     void storeAndRecalculate();
+    // The system page's charts follow the type, power, quantity and efficiency being
+    // chosen: the page's system is calculated on a copy of the engine, beside the project,
+    // and only the page's two charts show it. Nothing is stored.
+    void previewSystemPage();
     void showSystemPage(bool addPage);
     // The step-4 buttons act on the system "Defined Systems" shows: with no current
     // system, the shown one becomes current.

@@ -479,33 +479,48 @@ void ResultsDisplay::ShowMiniChart() {
 }
 
 void ResultsDisplay::ShowSystemCharts(int systemIndex) {
-    static constexpr ChartId kSystem[] = {ChartId::Pcc1Current, ChartId::Pcc1Voltage,
-                                          ChartId::Pcc2Current, ChartId::Pcc2Voltage,
-                                          ChartId::CurrentMini, ChartId::VoltageMini};
-    for (const ChartId id : kSystem)
-        clearChart(id);
-    setAxisTitles({ChartId::Pcc1Current, ChartId::Pcc1Voltage, ChartId::Pcc2Current,
-                   ChartId::Pcc2Voltage, ChartId::CurrentMini, ChartId::VoltageMini});
-    ShowMiniChart();
-
+    static constexpr ChartId kSelected[] = {ChartId::Pcc1Current, ChartId::Pcc1Voltage,
+                                            ChartId::Pcc2Current, ChartId::Pcc2Voltage};
     const engine::SystemTable& systems = m_workspace.systems;
-    const int slot = systems.isValid(systemIndex)
-                         ? engine::ResultSlot(systems.slot(systemIndex).ApplicationType)
-                         : -1;
+    const int type = systems.isValid(systemIndex) ? systems.slot(systemIndex).ApplicationType : -1;
+    ShowPageCharts(m_workspace.engine, type);
+
+    for (const ChartId id : kSelected)
+        clearChart(id);
+    setAxisTitles(
+        {ChartId::Pcc1Current, ChartId::Pcc1Voltage, ChartId::Pcc2Current, ChartId::Pcc2Voltage});
+    const int slot = engine::ResultSlot(type);
     if (slot >= 0) {
         const bool real = m_workspace.options.ChartsInRealValues;
         const Quantity current = real ? Quantity::CurrentAmps : Quantity::CurrentPct;
         const Quantity voltage = real ? Quantity::VoltageVolts : Quantity::VoltagePct;
         const engine::HarmonicStore& store = m_workspace.engine.harmonicStore();
-        fillChart(ChartId::CurrentMini, store.row(current, Pcc2, slot), true);
-        fillChart(ChartId::VoltageMini, store.row(voltage, Pcc2, slot), true);
         fillChart(ChartId::Pcc1Current, store.row(current, Pcc1, slot), false);
         fillChart(ChartId::Pcc1Voltage, store.row(voltage, Pcc1, slot), false);
         fillChart(ChartId::Pcc2Current, store.row(current, Pcc2, slot), false);
         fillChart(ChartId::Pcc2Voltage, store.row(voltage, Pcc2, slot), false);
     }
-    for (const ChartId id : kSystem)
+    for (const ChartId id : kSelected)
         m_charts.notify(id);
+}
+
+void ResultsDisplay::ShowPageCharts(const engine::Engine& engine, int applicationType) {
+    clearChart(ChartId::CurrentMini);
+    clearChart(ChartId::VoltageMini);
+    setAxisTitles({ChartId::CurrentMini, ChartId::VoltageMini});
+    ShowMiniChart();
+    const int slot = engine::ResultSlot(applicationType);
+    if (slot >= 0) {
+        const bool real = m_workspace.options.ChartsInRealValues;
+        const engine::HarmonicStore& store = engine.harmonicStore();
+        fillChart(ChartId::CurrentMini,
+                  store.row(real ? Quantity::CurrentAmps : Quantity::CurrentPct, Pcc2, slot), true);
+        fillChart(ChartId::VoltageMini,
+                  store.row(real ? Quantity::VoltageVolts : Quantity::VoltagePct, Pcc2, slot),
+                  true);
+    }
+    m_charts.notify(ChartId::CurrentMini);
+    m_charts.notify(ChartId::VoltageMini);
 }
 
 const QStringList& ResultsDisplay::ValueComboNames() {

@@ -67,6 +67,10 @@ class ResultsDisplay : public engine::EngineObserver {
     // Refills the selected-system and system-page charts with system `systemIndex`
     // (1 … SystemCount), which must have been calculated last of its converter type.
     void ShowSystemCharts(int systemIndex);
+    // Refills only the system page's two charts from `engine`, in which a system of
+    // converter type `applicationType` was calculated last of its type: the page's
+    // preview of the system being chosen.
+    void ShowPageCharts(const engine::Engine& engine, int applicationType);
     // The system page shows its voltage chart when "Voltage" (chkVoltage) is ticked,
     // else its current chart; also what a click on "Voltage" runs.
     void ShowMiniChart();

@@ -89,7 +89,7 @@ report::ReportSource ReportOutput::source() const {
             m_display,
             m_session.ProjectActive(),
             m_session.ProjectFileName,
-            m_session.ProgramDirectory,
+            m_session.dialogDirectory(),
             QDate::currentDate()};
 }
 

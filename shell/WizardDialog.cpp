@@ -71,6 +71,9 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     hooks.charts.showSystem = [this](int n) { m_display->ShowSystemCharts(n); };
     hooks.charts.showTotalSystem = [this] { m_display->ShowTotalSystemCharts(); };
     hooks.charts.showMini = [this] { m_display->ShowMiniChart(); };
+    hooks.charts.showPage = [this](const engine::Engine& engine, int type) {
+        m_display->ShowPageCharts(engine, type);
+    };
     hooks.charts.printPage = [this] { printChartPage(); };
     hooks.tools.showHelp = m_services.showHelp;
     hooks.tools.startCalculator = m_services.startCalculator;
@@ -111,7 +114,7 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     connect(nextStep, &QShortcut::activated, this, [this] { moveStep(1); });
     auto* previousStep = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
     connect(previousStep, &QShortcut::activated, this, [this] { moveStep(-1); });
-    for (const char* name : {"btnCalculator", "btnContinue"})
+    for (const char* name : {"btnCalculator", "btnContinue", "btnClose"})
         if (auto* button = findChild<QPushButton*>(QLatin1String(name)))
             button->installEventFilter(this);
     m_controller->FormCreate();
@@ -210,15 +213,18 @@ void WizardDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool WizardDialog::eventFilter(QObject* watched, QEvent* event) {
-    // Both captions are fixed and both take the letter C; on its own each button would only
-    // take the focus (an ambiguous mnemonic). While "&Continue" is shown, Alt+C continues.
-    // Only those two buttons are watched.
+    // The captions are fixed and "&Calculator" shares its letter with "&Continue" (and on
+    // the last step with "&Close"); on its own each button would only take the focus (an
+    // ambiguous mnemonic). Alt+C runs the button bar's way on: "&Continue", or "&Close" on
+    // the last step. Only those three buttons are watched.
     if (event->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
-        auto* next = findChild<QPushButton*>(QStringLiteral("btnContinue"));
-        if (next && next->isVisible() && next->isEnabled()) {
-            next->setFocus(Qt::ShortcutFocusReason);
-            next->click();
-            return true;
+        for (const char* name : {"btnContinue", "btnClose"}) {
+            auto* next = findChild<QPushButton*>(QLatin1String(name));
+            if (next && next->isVisible() && next->isEnabled()) {
+                next->setFocus(Qt::ShortcutFocusReason);
+                next->click();
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -349,6 +349,15 @@ void ShellReportTest::exportProposesProjectName() {
     QCOMPARE(w.ui.saveRequests.first().directory, w.dir.path());
     QCOMPARE(w.ui.messageTexts(), QStringList{});
     QCOMPARE(QDir(w.dir.path()).entryList({QStringLiteral("*.pdf")}), QStringList{});
+
+    // A project never saved: the open and save dialogs' folder, never the program's.
+    w.program.session.ProjectFileName.clear();
+    w.program.session.ProgramDirectory = w.dir.filePath(QStringLiteral("program"));
+    w.click(QStringLiteral("ExportButton"));
+    QCOMPARE(w.ui.saveRequests.size(), 2);
+    QCOMPARE(w.ui.saveRequests.last().proposedName, QStringLiteral("Quorvane Project"));
+    QCOMPARE(w.ui.saveRequests.last().directory, w.program.session.dialogDirectory());
+    QVERIFY(w.ui.saveRequests.last().directory != w.program.session.ProgramDirectory);
 }
 
 // Program Setup opens on the button's page; what it changed shows at once: the PCC1 part

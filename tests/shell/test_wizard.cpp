@@ -19,6 +19,8 @@
 #include "project/SystemsList.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
+#include "results/ChartData.h"
+#include "results/ResultsDisplay.h"
 #include "shell/DesktopProgram.h"
 #include "shell/OneLineDiagram.h"
 #include "shell/SystemsStep.h"
@@ -163,6 +165,7 @@ class WizardTest : public QObject {
     void dragWithinCategoryMarksModified();
     void lookingChangesNothing();
     void typeAndDiagramFollowTheHighlight();
+    void pageChartsFollowTheChoice();
     void maximumNumberOfSystems();
     void noSelectionMessages();
     void specifyPcc1Switch();
@@ -427,6 +430,47 @@ void WizardTest::typeAndDiagramFollowTheHighlight() {
     }
     w.click(QStringLiteral("AddSystem"));
     QCOMPARE(diagram->group(), report::DiagramGroupOf(types->currentData().toInt()));
+}
+
+// The system page's charts show the system being chosen, as it would be once stored,
+// while nothing is stored.
+void WizardTest::pageChartsFollowTheChoice() {
+    World w;
+    QVERIFY(w.show());
+    w.addSystem(QStringLiteral("Fan"), kSixPulse);
+    const engine::SystemRecord fan = w.workspace.systems.slot(1);
+    const auto mini = [&w] {
+        return w.wizard.charts().chart(results::ChartId::CurrentMini).values;
+    };
+
+    w.click(QStringLiteral("AddSystem"));
+    w.type(QStringLiteral("SystemIndentification"), QStringLiteral("Press"));
+    w.chooseType(kTwelvePulse);
+    const auto twelvePulse100 = mini();
+    w.type(QStringLiteral("A109"), QStringLiteral("400"));
+    const auto twelvePulse400 = mini();
+    w.chooseType(kEighteenPulse);
+    w.chooseType(kTwelvePulse);
+    QCOMPARE(mini(), twelvePulse400);
+    QVERIFY(twelvePulse400 != twelvePulse100);  // the power counts, not only the type
+    QCOMPARE(w.workspace.systems.count(), 1);
+    QVERIFY(w.workspace.systems.slot(1) == fan);
+
+    // The stored system shows what its preview showed.
+    w.click(QStringLiteral("bibAddSystem"));
+    QCOMPARE(w.workspace.systems.count(), 2);
+    w.wizard.display().ShowSystemCharts(2);
+    QCOMPARE(mini(), twelvePulse400);
+
+    // Editing previews a changed power without storing it before "Update System".
+    w.clickNode(QStringLiteral("Fan"));
+    w.click(QStringLiteral("EditSystem"));
+    const auto fan100 = mini();
+    w.type(QStringLiteral("A109"), QStringLiteral("5"));
+    QVERIFY(mini() != fan100);
+    QVERIFY(w.workspace.systems.slot(1) == fan);
+    w.click(QStringLiteral("bibGoBack"));
+    QVERIFY(w.workspace.systems.slot(1) == fan);
 }
 
 void WizardTest::maximumNumberOfSystems() {
@@ -718,6 +762,9 @@ void WizardTest::altCContinues() {
         QTest::keyClick(&w.wizard, Qt::Key_C, Qt::AltModifier);
         QCOMPARE(w.step(), expected);
     }
+    // On the last step "&Close" takes the place of "&Continue".
+    QTest::keyClick(&w.wizard, Qt::Key_C, Qt::AltModifier);
+    QVERIFY(!w.wizard.isVisible());
 }
 
 void WizardTest::deleteKeyRemovesSystem_data() {

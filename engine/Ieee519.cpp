@@ -151,7 +151,7 @@ Ieee519PointResult AssessIeee519Point(Ieee519Edition edition, const Ieee519Input
     for (int h = 2; h <= kHarmonicOrders; ++h) {
         const auto i = static_cast<std::size_t>(h - 1);
         const Ieee519Criterion v = criterion(h, in.voltagePct[i], voltageLimit);
-        const double amps = haveIl ? in.currentAmps[i] / in.fundamentalAmps * 100.0 : 0.0;
+        const double amps = haveIl ? in.currentAmps[i] * 100.0 / in.fundamentalAmps : 0.0;
         const Ieee519Criterion c =
             criterion(h, amps, Ieee519CurrentLimitPct(edition, in.busVolts, in.iscToIl, h));
         if (h == 2 || v.ratio() > result.voltageWorst.ratio())

@@ -3,9 +3,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/Ieee519.h"
 #include "engine/Limits.h"
 #include "project/FormModel.h"
 #include "project/ParameterTable.h"
@@ -28,6 +31,11 @@ class JsonWriter {
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
     void beginArray() { open('['); }
+    // An object written on one line: {"a": 1, "b": 2}.
+    void beginInlineObject() {
+        open('{');
+        m_inline.back() = true;
+    }
     void endArray() { close(']'); }
     JsonWriter& key(const char* name) {
         separate();
@@ -127,6 +135,32 @@ void verdicts(JsonWriter& json, const PointVerdicts& v) {
     json.key("iec").value(v.Iec);
 }
 
+void criterion(JsonWriter& json, const char* name, const Ieee519Criterion& c, bool withOrder) {
+    json.key(name).beginInlineObject();
+    if (withOrder)
+        json.key("order").value(c.order);
+    json.key("value").value(c.value);
+    json.key("limit").value(c.limit);
+    json.key("pass").value(c.pass);
+    json.endObject();
+}
+
+void assessmentPoint(JsonWriter& json, const char* name,
+                     const std::optional<Ieee519PointResult>& point) {
+    json.key(name);
+    if (!point) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("pass").value(point->pass);
+    criterion(json, "voltageThd", point->voltageThd, false);
+    criterion(json, "voltageWorst", point->voltageWorst, true);
+    criterion(json, "tdd", point->tdd, false);
+    criterion(json, "currentWorst", point->currentWorst, true);
+    json.endObject();
+}
+
 struct ProjectSnapshot {
     SupplyInputs supply;
     TransformerModel transformer;
@@ -149,6 +183,10 @@ QByteArray EstimateJson(const QString& file, Workspace& w, const std::optional<C
                             engine.projectTotals(),   engine.projectVerdicts(),
                             engine.transformerLoad(), engine.problemMessage()};
     const PreExistingSystem pre = engine.preExisting();
+    // Judged on the project totals as the refresh left them.
+    std::array<Ieee519Assessment, kIeee519Editions.size()> assessments;
+    for (std::size_t i = 0; i < kIeee519Editions.size(); ++i)
+        assessments[i] = AssessIeee519(engine, kIeee519Editions[i], w.options.SpecifyPcc1);
 
     JsonWriter json;
     json.beginObject();
@@ -276,6 +314,15 @@ QByteArray EstimateJson(const QString& file, Workspace& w, const std::optional<C
         json.key("currentPct").numbers(store.row(Quantity::CurrentPct, point, TotalSlot));
         json.key("voltageVolts").numbers(store.row(Quantity::VoltageVolts, point, TotalSlot));
         json.key("voltagePct").numbers(store.row(Quantity::VoltagePct, point, TotalSlot));
+        json.endObject();
+    }
+    json.endObject();
+
+    json.key("assessments").beginObject();
+    for (std::size_t i = 0; i < kIeee519Editions.size(); ++i) {
+        json.key(std::string(Ieee519EditionKey(kIeee519Editions[i])).c_str()).beginObject();
+        assessmentPoint(json, "pcc2", assessments[i].pcc2);
+        assessmentPoint(json, "pcc1", assessments[i].pcc1);
         json.endObject();
     }
     json.endObject();

@@ -96,4 +96,16 @@ void Engine::Update_Transformer_Error() {
         m_observer->problemMessageChanged(m_problemMessage);
 }
 
+double DisplayedVoltageThdPct(double estimatedPct, double preExistingPct) {
+    return std::sqrt(estimatedPct * estimatedPct + preExistingPct * preExistingPct);
+}
+
+double DisplayedVoltageThdPct(const Engine& engine, Pcc point) {
+    double pre = engine.preExisting().VthdPct;
+    if (point == Pcc1)
+        pre *= static_cast<double>(engine.transformerModel().VoltageRatio);
+    return DisplayedVoltageThdPct(static_cast<double>(engine.projectTotals().VoltageThdPct[point]),
+                                  pre);
+}
+
 }  // namespace quorvane::engine

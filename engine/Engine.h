@@ -196,4 +196,11 @@ class Engine {
     int m_calculatedSystemIndex = 0;
 };
 
+// The voltage THD shown for a point: the estimated one (%) with the pre-existing load's
+// (%, at PCC1 already scaled by the voltage ratio) folded in root-sum-square.
+double DisplayedVoltageThdPct(double estimatedPct, double preExistingPct);
+// The same from the engine's last project figures at one point: the pre-existing V THD
+// is taken to PCC1 through the transformer model's voltage ratio.
+double DisplayedVoltageThdPct(const Engine& engine, Pcc point);
+
 }  // namespace quorvane::engine

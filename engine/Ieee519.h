@@ -41,7 +41,9 @@ struct Ieee519Inputs {
     std::array<double, kHarmonicOrders> voltagePct{};  // orders 1 … 50, % of the fundamental
     double tddPct = 0.0;
     std::array<double, kHarmonicOrders> currentAmps{};  // orders 1 … 50
-    double fundamentalAmps = 0.0;                       // IL
+    // IL: order h is judged as currentAmps[h] × 100 / IL %; without a fundamental
+    // current (no systems) every order counts as 0.
+    double fundamentalAmps = 0.0;
 };
 
 // One criterion: a value against its limit. `order` is 0 for THD and TDD.
@@ -67,7 +69,7 @@ struct Ieee519PointResult {
     Ieee519Criterion voltageWorst;  // the order with the largest value / limit (lowest on a tie)
     Ieee519Criterion tdd;
     Ieee519Criterion currentWorst;
-    bool pass = true;                       // all four pass
+    bool pass = true;                      // all four pass
     std::vector<Ieee519Failure> failures;  // every failing order, voltage orders first
 };
 

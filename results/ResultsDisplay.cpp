@@ -95,15 +95,11 @@ QString resolutionFormat(int resolution) {
 }  // namespace
 
 double DisplayedVoltageThd(double estimatedPct, double preExistingPct) {
-    return std::sqrt(estimatedPct * estimatedPct + preExistingPct * preExistingPct);
+    return engine::DisplayedVoltageThdPct(estimatedPct, preExistingPct);
 }
 
 double DisplayedVoltageThd(const engine::Engine& engine, engine::Pcc point) {
-    double pre = engine.preExisting().VthdPct;
-    if (point == engine::Pcc1)
-        pre *= static_cast<double>(engine.transformerModel().VoltageRatio);
-    return DisplayedVoltageThd(static_cast<double>(engine.projectTotals().VoltageThdPct[point]),
-                               pre);
+    return engine::DisplayedVoltageThdPct(engine, point);
 }
 
 float ComputeProjectTotalPower(const project::Workspace& workspace) {

@@ -24,7 +24,8 @@ class Workspace;
 namespace quorvane::results {
 
 // The voltage THD shown for a point: the estimated one (%) with the pre-existing load's
-// (%, at PCC1 already scaled by the voltage ratio) folded in root-sum-square.
+// (%, at PCC1 already scaled by the voltage ratio) folded in root-sum-square. Both forms
+// are the engine's DisplayedVoltageThdPct.
 double DisplayedVoltageThd(double estimatedPct, double preExistingPct);
 // The same from the engine's last project figures, at one point.
 double DisplayedVoltageThd(const engine::Engine& engine, engine::Pcc point);

@@ -1,0 +1,222 @@
+// "Suggest mitigation…" on step 4 driven as a user drives it: the button opens the
+// advisor's window with its result, "Apply to a copy" puts the copy in the wizard, Escape
+// closes the window and changes nothing, its Help opens the advisor's help page, and a
+// project without systems is offered a system instead. The advisor is replaced by one that
+// returns a result made by hand.
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+#include "engine/MitigationAdvisor.h"
+#include "project/MitigationCommand.h"
+#include "project/ProjectSession.h"
+#include "project/Settings.h"
+#include "project/Wizard.h"
+#include "project/Workspace.h"
+#include "shell/DesktopProgram.h"
+#include "shell/Help.h"
+#include "shell/MitigationDialog.h"
+#include "shell/WizardDialog.h"
+#include "tests/common/DesktopFixture.h"
+
+using namespace quorvane;
+
+namespace {
+
+const QString kDataDir = QStringLiteral(QUORVANE_TEST_DATA_DIR);
+const QString kNoSystemsQuestion = QStringLiteral(
+    "This project does not contain any systems, would you like to add a system to the active "
+    "project?");
+constexpr int kSixPulse = 1;
+constexpr int kEighteenPulse = 10;
+
+// The one system of the worked example, "Main fan drive", to 18 pulse.
+engine::AdvisorResult handMadeResult() {
+    engine::AdvisorResult r;
+    r.needed = true;
+    r.feasible = true;
+    r.changes = {{1, kSixPulse, kEighteenPulse, 250.0}};
+    r.relativeCost = 250.0;
+    r.before.pcc1 = engine::AdvisorPoint{89.1, 0.1, false};
+    r.before.pcc2 = engine::AdvisorPoint{89.1, 2.6, false};
+    r.after.pcc1 = engine::AdvisorPoint{6.0, 0.05, true};
+    r.after.pcc2 = engine::AdvisorPoint{6.0, 0.9, true};
+    return r;
+}
+
+struct World : tests::DesktopFixture {
+    project::Workspace& workspace = program.workspace;
+    project::ProjectSession& session = program.session;
+    shell::WizardDialog& wizard = program.wizard;
+    QString file = dir.filePath(QStringLiteral("worked_example.QVRProj"));
+    int advised = 0;
+
+    World() {
+        settings.setPath(QString::fromLatin1(project::kSettingsRoot));
+        workspace.options.ShowIntroScreen = false;
+        QFile::copy(kDataDir + QStringLiteral("/worked_example.QVRProj"), file);
+        wizard.mitigation().advisor = [this](const engine::Engine&, const engine::SystemTable&,
+                                             const engine::AdvisorOptions&) {
+            ++advised;
+            return handMadeResult();
+        };
+    }
+    // The project open in the wizard, on step 4.
+    bool openOnStep4() {
+        session.Openfile(file, false);
+        if (!session.ProjectActive())
+            return false;
+        wizard.show();
+        if (!QTest::qWaitForWindowExposed(&wizard))
+            return false;
+        wizard.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(3);
+        return wizard.controller().step() == project::WizardStep::Estimation;
+    }
+    QString label(const QString& name) {
+        auto* l = wizard.findChild<QLabel*>(name);
+        return l ? l->text() : QString();
+    }
+    QByteArray onDisk() const {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    // Clicks "Suggest mitigation…"; `whileOpen` runs on the advisor's window once it is
+    // shown, and must close it. False when no window came.
+    bool suggest(const std::function<void(shell::MitigationDialog&)>& whileOpen) {
+        bool opened = false;
+        // The timer goes with this call when no window came to run it.
+        QObject guard;
+        QTimer::singleShot(0, &guard, [&] {
+            auto* dialog =
+                qobject_cast<shell::MitigationDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            opened = true;
+            whileOpen(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto* button = wizard.findChild<QPushButton*>(QStringLiteral("btnSuggestMitigation"));
+        if (!button || !button->isVisible())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return opened;
+    }
+};
+
+template <typename T> T* child(QWidget& parent, const char* name) {
+    return parent.findChild<T*>(QLatin1String(name));
+}
+
+}  // namespace
+
+class MitigationDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void applyToCopyShowsTheCopy();
+    void escapeChangesNothing();
+    void helpOpensTheAdvisorsPage();
+    void withoutSystemsOffersOne();
+};
+
+void MitigationDialogTest::applyToCopyShowsTheCopy() {
+    World world;
+    QVERIFY(world.openOnStep4());
+    const QByteArray original = world.onDisk();
+    const QString tddBefore = world.label(QStringLiteral("lblStep5ITddPcc2Value"));
+    QCOMPARE(tddBefore, QStringLiteral("89.1"));
+
+    QString summary;
+    QStringList change;
+    QString total;
+    QString assumptions;
+    bool applyEnabled = false;
+    QVERIFY(world.suggest([&](shell::MitigationDialog& dialog) {
+        summary = child<QLabel>(dialog, "lblSummary")->text();
+        auto* changes = child<QTableWidget>(dialog, "tblChanges");
+        for (int column = 0; column < changes->columnCount(); ++column)
+            change << changes->item(0, column)->text();
+        total = child<QLabel>(dialog, "lblTotalCost")->text();
+        assumptions = child<QLabel>(dialog, "lblAssumptions")->text();
+        auto* apply = child<QPushButton>(dialog, "btnApplyCopy");
+        applyEnabled = apply->isEnabled();
+        QTest::mouseClick(apply, Qt::LeftButton);
+    }));
+    QCOMPARE(world.advised, 1);
+    QVERIFY2(summary.startsWith(QLatin1String("These front-end changes make the project meet "
+                                              "IEEE 519-2014")),
+             qPrintable(summary));
+    QCOMPARE(change,
+             (QStringList{"Main fan drive", "6 Pulse",
+                          "18 Pulse with auto transformer and 3% DC-Link Reactor", "250.0"}));
+    QCOMPARE(total, QStringLiteral("Total relative cost: 250.0"));
+    QVERIFY(assumptions.contains(QLatin1String("5 % current THD residual")));
+    QVERIFY(applyEnabled);
+
+    // The wizard shows the copy: the new front end, its figures, an unsaved project; the
+    // file is as it was, and no question was needed for an unmodified project.
+    QVERIFY(world.wizard.isVisible());
+    QCOMPARE(world.ui.messages.size(), 0);
+    QCOMPARE(world.workspace.systems.slot(1).ApplicationType, kEighteenPulse);
+    QVERIFY(world.label(QStringLiteral("lblStep5ITddPcc2Value")) != tddBefore);
+    auto* tree = world.wizard.findChild<QTreeWidget*>(QStringLiteral("tvwSystems"));
+    const auto nodes =
+        tree->findItems(QStringLiteral("Main fan drive"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(nodes.size(), 1);
+    QCOMPARE(nodes.first()->parent()->text(0), QStringLiteral("18 Pulse Systems"));
+    QVERIFY(world.session.ProjectFileName.isEmpty());
+    QVERIFY(world.workspace.project.ProjectModified());
+    QCOMPARE(world.session.caption(), QStringLiteral("Tessaly Quorvane"));
+    QCOMPARE(world.onDisk(), original);
+    QCOMPARE(world.wizard.controller().step(), project::WizardStep::Estimation);
+}
+
+void MitigationDialogTest::escapeChangesNothing() {
+    World world;
+    QVERIFY(world.openOnStep4());
+    bool closed = false;
+    QVERIFY(world.suggest([&](shell::MitigationDialog& dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        closed = !dialog.isVisible();
+    }));
+    QVERIFY(closed);
+    QCOMPARE(world.workspace.systems.slot(1).ApplicationType, kSixPulse);
+    QCOMPARE(world.session.ProjectFileName, world.file);
+    QVERIFY(!world.workspace.project.ProjectModified());
+}
+
+void MitigationDialogTest::helpOpensTheAdvisorsPage() {
+    World world;
+    QVERIFY(world.openOnStep4());
+    QUrl page;
+    QVERIFY(world.suggest([&](shell::MitigationDialog& dialog) {
+        QTest::mouseClick(child<QPushButton>(dialog, "btnHelp"), Qt::LeftButton);
+        if (world.program.help.window())
+            page = world.program.help.window()->currentPage();
+    }));
+    QCOMPARE(page, QUrl(QStringLiteral("qrc:/help/HLP_MITIGATION.htm")));
+}
+
+void MitigationDialogTest::withoutSystemsOffersOne() {
+    World world;
+    QVERIFY(world.openOnStep4());
+    world.ui.answers = {project::MessageAnswer::No};
+    world.workspace.systems.setCount(0);
+    QVERIFY(!world.suggest([](shell::MitigationDialog&) {}));
+    QCOMPARE(world.ui.messageTexts(), QStringList{kNoSystemsQuestion});
+    QCOMPARE(world.advised, 0);
+}
+
+QTEST_MAIN(MitigationDialogTest)
+#include "test_mitigation_dialog.moc"

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "project/Messages.h"
 #include "project/Project.h"
 #include "project/Workspace.h"
+#include "shell/WizardDialog.h"
 
 namespace quorvane::shell {
 
@@ -200,7 +202,9 @@ MitigationDialog::MitigationDialog(project::MitigationCommand& command,
     m_loading = false;
     connect(m_margin, &QDoubleSpinBox::valueChanged, this, [this] { storeOptions(); });
 
-    resize(QSize(960, 560));
+    // As the wizard: a comfortable size, within the screen's free area.
+    if (const QScreen* screen = this->screen())
+        resize(FitWizardSize({}, kPreferredSize, minimumSizeHint(), screen->availableGeometry()));
     suggest();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <array>
 #include <functional>
 
@@ -30,6 +31,8 @@ class MitigationDialog : public QDialog {
     Q_OBJECT
 
   public:
+    static constexpr QSize kPreferredSize{960, 560};
+
     // Opens with the stored costs and margin and the advisor's result for the first
     // target. The command must outlive the window.
     MitigationDialog(project::MitigationCommand& command, project::MessageSink& messages,

@@ -36,6 +36,7 @@ const QString kDataDir = QStringLiteral(QUORVANE_TEST_DATA_DIR);
 const QString kNoSystemsQuestion = QStringLiteral(
     "This project does not contain any systems, would you like to add a system to the active "
     "project?");
+constexpr QSize kSmallScreen = QSize(1024, 600).shrunkBy(shell::kWizardFrameAllowance);
 constexpr int kSixPulse = 1;
 constexpr int kEighteenPulse = 10;
 
@@ -141,6 +142,7 @@ void MitigationDialogTest::applyToCopyShowsTheCopy() {
     QString total;
     QString assumptions;
     bool applyEnabled = false;
+    bool fits = false;
     QVERIFY(world.suggest([&](shell::MitigationDialog& dialog) {
         summary = child<QLabel>(dialog, "lblSummary")->text();
         auto* changes = child<QTableWidget>(dialog, "tblChanges");
@@ -148,6 +150,8 @@ void MitigationDialogTest::applyToCopyShowsTheCopy() {
             change << changes->item(0, column)->text();
         total = child<QLabel>(dialog, "lblTotalCost")->text();
         assumptions = child<QLabel>(dialog, "lblAssumptions")->text();
+        // It fits a 1024 x 600 screen with room for the window's frame.
+        fits = dialog.minimumSizeHint().boundedTo(kSmallScreen) == dialog.minimumSizeHint();
         auto* apply = child<QPushButton>(dialog, "btnApplyCopy");
         applyEnabled = apply->isEnabled();
         QTest::mouseClick(apply, Qt::LeftButton);
@@ -162,6 +166,7 @@ void MitigationDialogTest::applyToCopyShowsTheCopy() {
     QCOMPARE(total, QStringLiteral("Total relative cost: 250.0"));
     QVERIFY(assumptions.contains(QLatin1String("5 % current THD residual")));
     QVERIFY(applyEnabled);
+    QVERIFY(fits);
 
     // The wizard shows the copy: the new front end, its figures, an unsaved project; the
     // file is as it was, and no question was needed for an unmodified project.

@@ -72,7 +72,7 @@ MitigationDialog::MitigationDialog(project::MitigationCommand& command,
     m_target->setObjectName(QStringLiteral("cboTarget"));
     for (const engine::AdvisorTarget target : kTargets)
         m_target->addItem(project::AdvisorTargetCaption(target), static_cast<int>(target));
-    m_includeIec = new QCheckBox(QStringLiteral("Include IEC 61000-3-12"), choices);
+    m_includeIec = new QCheckBox(QStringLiteral("&Include IEC 61000-3-12"), choices);
     m_includeIec->setObjectName(QStringLiteral("chkIncludeIec"));
     m_margin = new QDoubleSpinBox(choices);
     m_margin->setObjectName(QStringLiteral("spnMargin"));
@@ -82,7 +82,7 @@ MitigationDialog::MitigationDialog(project::MitigationCommand& command,
     m_margin->setSuffix(QStringLiteral(" %"));
     m_margin->setToolTip(QStringLiteral("How far below each limit every figure is aimed"));
     auto* choicesLayout = new QFormLayout(choices);
-    choicesLayout->addRow(QStringLiteral("&Standard:"), m_target);
+    choicesLayout->addRow(QStringLiteral("S&tandard:"), m_target);
     choicesLayout->addRow(QString(), m_includeIec);
     choicesLayout->addRow(QStringLiteral("Mar&gin below limits:"), m_margin);
 

@@ -14,9 +14,12 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/MitigationAdvisor.h"
+#include "project/AdvisorSettings.h"
 #include "project/MitigationCommand.h"
 #include "project/ProjectSession.h"
 #include "project/Settings.h"
@@ -128,6 +131,7 @@ class MitigationDialogTest : public QObject {
     void escapeChangesNothing();
     void helpOpensTheAdvisorsPage();
     void withoutSystemsOffersOne();
+    void costsAndMarginAreStored();
 };
 
 void MitigationDialogTest::applyToCopyShowsTheCopy() {
@@ -221,6 +225,35 @@ void MitigationDialogTest::withoutSystemsOffersOne() {
     QVERIFY(!world.suggest([](shell::MitigationDialog&) {}));
     QCOMPARE(world.ui.messageTexts(), QStringList{kNoSystemsQuestion});
     QCOMPARE(world.advised, 0);
+}
+
+// The costs and margin the user edits are kept, and "Restore defaults" brings the defaults
+// back. Needs the advisor's settings store, which the placeholder does not keep.
+void MitigationDialogTest::costsAndMarginAreStored() {
+    const auto defaults = engine::DefaultFrontEndCosts();
+    if (std::all_of(defaults.begin(), defaults.end(), [](double c) { return c == 0.0; }))
+        QSKIP("runs once the advisor's settings are in place");
+    World world;
+    QVERIFY(world.openOnStep4());
+    QVERIFY(world.suggest([](shell::MitigationDialog& dialog) {
+        child<QDoubleSpinBox>(dialog, "spnCost2")->setValue(3.5);
+        child<QDoubleSpinBox>(dialog, "spnMargin")->setValue(12.0);
+    }));
+    engine::AdvisorOptions stored = project::ReadAdvisorOptions(world.settings);
+    QCOMPARE(stored.costPerKw[2], 3.5);
+    QCOMPARE(stored.marginPct, 12.0);
+
+    double shown = 0.0;
+    QVERIFY(world.suggest([&](shell::MitigationDialog& dialog) {
+        auto* cost = child<QDoubleSpinBox>(dialog, "spnCost2");
+        shown = cost->value();
+        QTest::mouseClick(child<QPushButton>(dialog, "btnRestoreCosts"), Qt::LeftButton);
+    }));
+    QCOMPARE(shown, 3.5);
+    stored = project::ReadAdvisorOptions(world.settings);
+    // As the window shows costs: to two decimals.
+    QCOMPARE(stored.costPerKw[2], std::round(defaults[2] * 100.0) / 100.0);
+    QCOMPARE(stored.marginPct, 12.0);
 }
 
 QTEST_MAIN(MitigationDialogTest)

@@ -51,8 +51,23 @@ QTableWidget* resultTable(QWidget* parent, const char* name, const QStringList& 
 }
 
 void setRow(QTableWidget* table, int row, const QStringList& cells) {
-    for (int column = 0; column < cells.size(); ++column)
-        table->setItem(row, column, new QTableWidgetItem(cells[column]));
+    for (int column = 0; column < cells.size(); ++column) {
+        auto* item = new QTableWidgetItem(cells[column]);
+        item->setToolTip(cells[column]);
+        table->setItem(row, column, item);
+    }
+}
+
+QString beforeAfter(const QString& before, const QString& after) {
+    return before + QStringLiteral(" \u2192 ") + after;
+}
+
+// Tall enough for `rows` rows without a scroll bar.
+void fitRows(QTableWidget* table, int rows) {
+    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+    for (int row = 0; row < rows; ++row)
+        height += table->rowHeight(row);
+    table->setFixedHeight(height);
 }
 
 }  // namespace
@@ -140,12 +155,19 @@ MitigationDialog::MitigationDialog(project::MitigationCommand& command,
     m_changes = resultTable(resultBox, "tblChanges",
                             {QStringLiteral("System"), QStringLiteral("From"), QStringLiteral("To"),
                              QStringLiteral("Relative cost")});
+    // The long captions of the front ends wrap rather than hide behind a scroll bar.
+    m_changes->setWordWrap(true);
+    m_changes->horizontalHeader()->setStretchLastSection(false);
+    m_changes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_changes->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    auto* figuresCaption = new QLabel(QStringLiteral("Before \u2192 after:"), resultBox);
     m_figures = resultTable(resultBox, "tblFigures",
-                            {QStringLiteral("Point"), QStringLiteral("TDD before (%)"),
-                             QStringLiteral("V THD before (%)"), QStringLiteral("Before"),
-                             QStringLiteral("TDD after (%)"), QStringLiteral("V THD after (%)"),
-                             QStringLiteral("After")});
-    m_figures->setMaximumHeight(m_figures->horizontalHeader()->sizeHint().height() * 4);
+                            {QStringLiteral("Point"), QStringLiteral("TDD (%)"),
+                             QStringLiteral("V THD (%)"), QStringLiteral("Verdict")});
+    m_figures->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_figures->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_figures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_figures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_totalCost = new QLabel(resultBox);
     m_totalCost->setObjectName(QStringLiteral("lblTotalCost"));
     m_assumptions = new QLabel(resultBox);
@@ -154,6 +176,7 @@ MitigationDialog::MitigationDialog(project::MitigationCommand& command,
     auto* resultLayout = new QVBoxLayout(resultBox);
     resultLayout->addWidget(m_summary);
     resultLayout->addWidget(m_changes, 1);
+    resultLayout->addWidget(figuresCaption);
     resultLayout->addWidget(m_figures);
     resultLayout->addWidget(m_totalCost);
     resultLayout->addWidget(m_assumptions);
@@ -249,13 +272,16 @@ void MitigationDialog::showResult() {
     int row = 0;
     for (const project::MitigationChangeRow& change : texts.changes)
         setRow(m_changes, row++, {change.system, change.from, change.to, change.cost});
+    m_changes->resizeRowsToContents();
     m_changes->setVisible(!texts.changes.empty());
     m_figures->setRowCount(static_cast<int>(texts.figures.size()));
     row = 0;
     for (const project::MitigationFigureRow& f : texts.figures)
         setRow(m_figures, row++,
-               {f.point, f.tddBefore, f.voltageThdBefore, f.verdictBefore, f.tddAfter,
-                f.voltageThdAfter, f.verdictAfter});
+               {f.point, beforeAfter(f.tddBefore, f.tddAfter),
+                beforeAfter(f.voltageThdBefore, f.voltageThdAfter),
+                beforeAfter(f.verdictBefore, f.verdictAfter)});
+    fitRows(m_figures, m_figures->rowCount());
     m_totalCost->setText(texts.totalCost);
     m_totalCost->setVisible(!texts.totalCost.isEmpty());
     m_assumptions->setText(texts.assumptions);

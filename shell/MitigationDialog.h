@@ -31,7 +31,7 @@ class MitigationDialog : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr QSize kPreferredSize{960, 560};
+    static constexpr QSize kPreferredSize{1000, 560};
 
     // Opens with the stored costs and margin and the advisor's result for the first
     // target. The command must outlive the window.

@@ -143,6 +143,7 @@ void MitigationDialogTest::applyToCopyShowsTheCopy() {
 
     QString summary;
     QStringList change;
+    QStringList figureRows;
     QString total;
     QString assumptions;
     bool applyEnabled = false;
@@ -152,6 +153,10 @@ void MitigationDialogTest::applyToCopyShowsTheCopy() {
         auto* changes = child<QTableWidget>(dialog, "tblChanges");
         for (int column = 0; column < changes->columnCount(); ++column)
             change << changes->item(0, column)->text();
+        auto* figures = child<QTableWidget>(dialog, "tblFigures");
+        for (int row = 0; row < figures->rowCount(); ++row)
+            figureRows << figures->item(row, 0)->text() + u'|' + figures->item(row, 1)->text() +
+                              u'|' + figures->item(row, 3)->text();
         total = child<QLabel>(dialog, "lblTotalCost")->text();
         assumptions = child<QLabel>(dialog, "lblAssumptions")->text();
         // It fits a 1024 x 600 screen with room for the window's frame.
@@ -167,6 +172,8 @@ void MitigationDialogTest::applyToCopyShowsTheCopy() {
     QCOMPARE(change,
              (QStringList{"Main fan drive", "6 Pulse",
                           "18 Pulse with auto transformer and 3% DC-Link Reactor", "250.0"}));
+    QCOMPARE(figureRows, (QStringList{QStringLiteral("PCC1|89.1 \u2192 6.0|Fail \u2192 Pass"),
+                                      QStringLiteral("PCC2|89.1 \u2192 6.0|Fail \u2192 Pass")}));
     QCOMPARE(total, QStringLiteral("Total relative cost: 250.0"));
     QVERIFY(assumptions.contains(QLatin1String("5 % current THD residual")));
     QVERIFY(applyEnabled);

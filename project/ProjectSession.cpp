@@ -91,11 +91,7 @@ void ProjectSession::NewProject() {
     if (!ConfirmSaveActiveProject())
         return;
     Project& project = m_workspace.project;
-    ProjectFileName.clear();
-    setCaption(QString::fromLatin1(kApplicationTitle));
-    project.ProjectType = 1;
-    ProjectReopened = false;
-    setProjectActive(true);
+    startNewProject();
     // The fields keep the previous project's data; only the systems are dropped.
     m_workspace.systems.setCount(0);
     project.SystemsLoaded();
@@ -103,6 +99,28 @@ void ProjectSession::NewProject() {
     if (showWizard)
         showWizard();
     UpdateStatusBar();
+}
+
+bool ProjectSession::NewProjectFromCurrent(const std::function<void(Workspace&)>& change) {
+    if (!ConfirmSaveActiveProject())
+        return false;
+    startNewProject();
+    // The open project's data are where the copy starts: only the change makes it new
+    // content, which Close and New then offer to save.
+    m_workspace.project.MarkUnmodified();
+    if (change)
+        change(m_workspace);
+    m_workspace.project.ProjectModified();
+    UpdateStatusBar();
+    return true;
+}
+
+void ProjectSession::startNewProject() {
+    ProjectFileName.clear();
+    setCaption(QString::fromLatin1(kApplicationTitle));
+    m_workspace.project.ProjectType = 1;
+    ProjectReopened = false;
+    setProjectActive(true);
 }
 
 void ProjectSession::OpenProject() {

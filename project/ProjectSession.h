@@ -60,6 +60,12 @@ class ProjectSession : public QObject {
     // Commands of the main window.
     bool ConfirmSaveActiveProject();
     void NewProject();
+    // A new project made from the open one: after the save question (as New Project asks
+    // it), the open project's data as `change` leaves them become a project with no file
+    // name, not reopened, that counts as modified by the change (it is unsaved content).
+    // The wizard stays as it is. False, and nothing changed, when the user cancelled the
+    // question or the save failed.
+    bool NewProjectFromCurrent(const std::function<void(Workspace&)>& change);
     void OpenProject();
     void Openfile(const QString& path, bool showWizardAfter);
     void Load_History_File(const QString& path);
@@ -107,6 +113,9 @@ class ProjectSession : public QObject {
 
   private:
     void setCaption(const QString& caption);
+    // The status every new project starts with: no file, the program's caption, a
+    // multi-system project that was not read from a file, active.
+    void startNewProject();
     void adoptLoadedProject(const QString& path, OpenedSystemPage page);
     bool writeTo(const QString& path);
     // True with an active project; otherwise shows the no-project message.

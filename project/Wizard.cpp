@@ -410,6 +410,22 @@ void Wizard::GraphGoBackClick() {
     form.setVisible(QStringLiteral("pnlButtons"), true);
 }
 
+void Wizard::SuggestMitigationClick() {
+    if (askToAddSystem(false))
+        return;
+    if (!m_hooks.tools.suggestMitigation || !m_hooks.tools.suggestMitigation())
+        return;
+    // The systems changed under the wizard: the tree, the figures and the step heading
+    // follow the copy, as after an edit.
+    call(m_hooks.systems.buildTree);
+    refresh();
+    afterMove();
+    const int current = m_workspace.project.CurrentSystemIndex;
+    if (m_workspace.systems.isValid(current))
+        call(m_hooks.systems.select, current);
+    call(m_hooks.window.updateStatusBar);
+}
+
 void Wizard::storeAndRecalculate() {
     const FormModel& form = m_workspace.form;
     const int current = m_workspace.project.CurrentSystemIndex;
@@ -644,6 +660,8 @@ void Wizard::click(const QString& name) {
         HarmonicGraphsClick();
     } else if (name == u"btnViewLimits") {
         call(m_hooks.tools.viewLimits);
+    } else if (name == u"btnSuggestMitigation") {
+        SuggestMitigationClick();
     } else if (name == u"btnGraphGoBack") {
         GraphGoBackClick();
     } else if (name == u"btnPrintPage") {

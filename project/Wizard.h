@@ -64,6 +64,9 @@ struct WizardHooks {
         std::function<void()> startCalculator;
         std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal
         std::function<void()> viewLimits;              // IEEE Information, modal
+        // "Suggest mitigation…": the advisor's window, modal. True when it replaced the
+        // open project by a copy with the suggested changes ("Apply to a copy").
+        std::function<bool()> suggestMitigation;
     };
     struct Window {
         std::function<void()> hide;  // the wizard's window hides itself
@@ -133,6 +136,8 @@ class Wizard : public QObject {
     void SystemCalculationClick();
     void HarmonicGraphsClick();
     void GraphGoBackClick();
+    // "Suggest mitigation…" on step 4; after "Apply to a copy" the wizard shows the copy.
+    void SuggestMitigationClick();
 
     // The user chose a converter type: when the system page edits a system, stores it
     // (if the user changed the page) and recalculates it. The one-line diagram follows

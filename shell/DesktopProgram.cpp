@@ -67,6 +67,10 @@ WizardServices DesktopProgram::wizardServices() {
     services.exportReport = [this] { report.ExportReport(); };
     services.emailReport = [this] { report.EmailReport(email); };
     services.viewLimits = [this] { limits.exec(); };
+    services.applyMitigation = [this](const engine::AdvisorResult& result) {
+        return project::ApplyMitigationToCopy(session, workspace, result);
+    };
+    services.showHelpTopic = [this](const QString& topic) { help.HelpTopic(topic); };
     services.saveProject = [this] { session.SaveProject(); };
     services.saveProjectAs = [this] { session.SaveProjectAs(); };
     services.updateStatusBar = [this] { session.UpdateStatusBar(); };

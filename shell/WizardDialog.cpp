@@ -25,6 +25,7 @@
 #include "results/ResultsDisplay.h"
 #include "shell/ChartPanel.h"
 #include "shell/FormBinder.h"
+#include "shell/MitigationDialog.h"
 #include "shell/OneLineDiagram.h"
 #include "shell/SystemsStep.h"
 #include "shell/WizardPages.h"
@@ -83,6 +84,8 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
         m_display->ShowAllValues();
     };
     hooks.tools.viewLimits = m_services.viewLimits;
+    m_mitigation = std::make_unique<project::MitigationCommand>(workspace, settings);
+    hooks.tools.suggestMitigation = [this, &messages] { return suggestMitigation(messages); };
     // "Print Project" on step 3 is the printer's way out too.
     hooks.report.preview = m_services.previewReport;
     hooks.report.print = m_services.printReport;
@@ -238,6 +241,16 @@ void WizardDialog::printChartPage() {
     QPrinter printer;
     PrintChartPage(m_charts->chart(static_cast<results::ChartId>(tab)), printer,
                    PageSetupDialog(this));
+}
+
+bool WizardDialog::suggestMitigation(project::MessageSink& messages) {
+    MitigationDialog dialog(*m_mitigation, messages, this);
+    dialog.applyToCopy = m_services.applyMitigation;
+    dialog.showHelp = [this] {
+        if (m_services.showHelpTopic)
+            m_services.showHelpTopic(QLatin1String(kMitigationHelpTopic));
+    };
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void WizardDialog::refreshResults() {

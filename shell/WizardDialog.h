@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "project/MitigationCommand.h"
+
 class QPushButton;
 
 namespace quorvane::project {
@@ -41,6 +43,9 @@ struct WizardServices {
     std::function<void()> exportReport;
     std::function<void()> emailReport;
     std::function<void()> viewLimits;  // the IEEE Information dialog, modal
+    // "Apply to a copy" of the mitigation advisor (project::ApplyMitigationToCopy).
+    std::function<project::CopyOutcome(const engine::AdvisorResult&)> applyMitigation;
+    std::function<void(const QString& topic)> showHelpTopic;
     std::function<void()> saveProject;
     std::function<void()> saveProjectAs;
     std::function<void()> updateStatusBar;
@@ -77,6 +82,8 @@ class WizardDialog : public QDialog {
     project::OverloadBlinker& blinker() { return *m_blinker; }
     results::ChartSet& charts() { return *m_charts; }
     results::ResultsDisplay& display() { return *m_display; }
+    // What "Suggest mitigation…" runs; tests put their own advisor in it.
+    project::MitigationCommand& mitigation() { return *m_mitigation; }
 
     // Every close path (the close buttons, Escape, the main window) stores the wizard's
     // settings before the window hides.
@@ -102,6 +109,8 @@ class WizardDialog : public QDialog {
     void connectSignals();
     // "&Print Page": the chart of the graph panel's open tab, on one landscape page.
     void printChartPage();
+    // "Suggest mitigation…": the advisor's window; true when a copy replaced the project.
+    bool suggestMitigation(project::MessageSink& messages);
     void fitToScreen();
     // The button Enter presses: on the system page "&Add System" or "&Update System",
     // on the introduction "&Start Project", on a step "&Continue"; null when none is shown.
@@ -117,6 +126,7 @@ class WizardDialog : public QDialog {
     std::unique_ptr<results::ChartSet> m_charts;
     std::unique_ptr<results::ResultsDisplay> m_display;
     std::unique_ptr<project::Wizard> m_controller;
+    std::unique_ptr<project::MitigationCommand> m_mitigation;
     FormBinder* m_binder = nullptr;
     SystemsStep* m_systems = nullptr;
 };

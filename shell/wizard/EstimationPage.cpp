@@ -113,6 +113,11 @@ QWidget* buildEstimationPage() {
     systemsGrid->addWidget(button(systems, "btnHarmonicGraphs", "&Harmonic Graphs Total System"), 2,
                            1);
     systemsGrid->addWidget(button(systems, "btnViewLimits", "View Limits"), 2, 2);
+    QPushButton* mitigation = button(systems, "btnSuggestMitigation", "",
+                                     "Front-end changes that make the project pass, at the "
+                                     "lowest relative cost");
+    mitigation->setText(QStringLiteral("Suggest mi&tigation\u2026"));
+    systemsGrid->addWidget(mitigation, 3, 1);
     systemsGrid->setColumnStretch(3, 1);
     layout->addWidget(systems);
 

@@ -19,6 +19,7 @@
 #include "shell/Calculator.h"
 #include "shell/Help.h"
 #include "shell/Link.h"
+#include "shell/MitigationDialog.h"
 
 using namespace quorvane::shell;
 
@@ -191,6 +192,9 @@ void HelpLinksTest::helpTopic_data() {
                                                   << "HLP_IEEE519.chm"
                                                   << "QVR_32.chm"
                                                   << "qrc:/help/HLP_IEEE519.htm";
+    QTest::newRow("mitigation advisor")
+        << kPagesRoot << "QVR_32.chm" << QString::fromLatin1(kMitigationHelpTopic) << "QVR_32.chm"
+        << "qrc:/help/HLP_MITIGATION.htm";
     QTest::newRow("no such topic") << kPagesRoot << "QVR_32.chm"
                                    << "HLP_NO_SUCH_PAGE"
                                    << "QVR_32.chm"

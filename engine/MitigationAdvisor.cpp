@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <limits>
 #include <numeric>
+#include <queue>
 
 #include "engine/CheckedMath.h"
 #include "engine/Engine.h"
@@ -151,23 +152,43 @@ class Advisor {
         return sum;
     }
 
-    // The real figures and verdicts of a configuration (a type per system).
+    // How many configurations evaluate() has figured.
+    long evaluations() const { return m_evaluations; }
+
+    // The real figures and verdicts of a configuration (a type per system). The running
+    // sums of the last configuration are kept, so that only the systems from the first
+    // one that differs on are added again.
     Judgement evaluate(const std::vector<int>& config) {
-        std::array<Row, kPointCount> sum{};
+        ++m_evaluations;
+        if (m_prefix.empty()) {
+            m_prefix.resize(static_cast<std::size_t>(m_count) + 1);
+            m_prefixConfig = config;
+        }
+        int valid = m_prefixValid;
+        for (int i = 1; i <= valid; ++i)
+            if (config[idx(i)] != m_prefixConfig[idx(i)]) {
+                valid = i - 1;
+                break;
+            }
+        m_prefixConfig = config;
         try {
-            for (int i = 1; i <= m_count; ++i) {
+            for (int i = valid + 1; i <= m_count; ++i) {
                 const Rows& r = rows(i, config[idx(i)]);
+                const Rows& before = m_prefix[idx(i)];
+                Rows& after = m_prefix[static_cast<std::size_t>(i)];
+                m_prefixValid = i - 1;
                 for (std::size_t p = 0; p < 2; ++p)
                     for (std::size_t h = 0; h < kOrders; ++h)
-                        sum[p][h] = detail::toStored(static_cast<double>(sum[p][h]) + r[p][h]);
+                        after[p][h] = detail::toStored(static_cast<double>(before[p][h]) + r[p][h]);
             }
         } catch (const detail::ArithmeticFailure&) {
             Judgement failed;
             failed.figures = m_before.figures;
             return failed;
         }
-        sum[Pcc3] = sum[Pcc2];
-        m_work.SetSummedCurrents(sum);
+        m_prefixValid = m_count;
+        const Rows& total = m_prefix[static_cast<std::size_t>(m_count)];
+        m_work.SetSummedCurrents({total[0], total[1], total[1]});
         if (m_work.ComputeTotalsFromSummedCurrents().failed)
             return {};
         return judgeEngine();
@@ -488,6 +509,12 @@ class Advisor {
     std::vector<std::array<Rows, kApplicationTypeCount>> m_rows;
     std::vector<PointModel> m_points;
     Judgement m_before;
+    long m_evaluations = 0;
+    // Running sums of m_prefixConfig: entry i after systems 1 … i; valid up to entry
+    // m_prefixValid.
+    std::vector<Rows> m_prefix;
+    std::vector<int> m_prefixConfig;
+    int m_prefixValid = 0;
 };
 
 AdvisorResult resultOf(const Advisor& advisor, const std::vector<int>& config,
@@ -513,14 +540,14 @@ AdvisorResult resultOf(const Advisor& advisor, const std::vector<int>& config,
 
 // Undoes the changes a passing configuration does not need, most expensive first: back
 // to the system's own front end, or else down to the cheapest type that still passes.
-void undoUnneeded(Advisor& advisor, std::vector<int>& config, Judgement& judged) {
+void undoUnneeded(Advisor& advisor, std::vector<int>& config, Judgement& judged, int keep = 0) {
     const std::vector<int>& original = advisor.original();
     for (bool improved = true; improved;) {
         improved = false;
         std::vector<int> changed;
         for (int i = 1; i <= advisor.count(); ++i)
-            if (config[static_cast<std::size_t>(i - 1)] !=
-                original[static_cast<std::size_t>(i - 1)])
+            if (i != keep && config[static_cast<std::size_t>(i - 1)] !=
+                                 original[static_cast<std::size_t>(i - 1)])
                 changed.push_back(i);
         std::stable_sort(changed.begin(), changed.end(), [&](int a, int b) {
             return advisor.cost(a, config[static_cast<std::size_t>(a - 1)]) >
@@ -553,6 +580,40 @@ void undoUnneeded(Advisor& advisor, std::vector<int>& config, Judgement& judged)
     }
 }
 
+// A local search after the undo pass, while its budget of evaluations lasts: one system
+// goes up to a dearer front end and the undo pass runs over the others; the result is
+// kept when it passes for less. This finds sets where one large system is treated well
+// and the others get by with little, which the greedy steps, taking the best ratio
+// first, can miss.
+void improveBySwaps(Advisor& advisor, std::vector<int>& config, Judgement& judged) {
+    constexpr long kBudget = 3000;
+    const long stop = advisor.evaluations() + kBudget;
+    for (bool improved = true; improved && advisor.evaluations() < stop;) {
+        improved = false;
+        const double current = advisor.totalCost(config);
+        for (int system = 1; system <= advisor.count() && !improved; ++system) {
+            if (!advisor.changeable(system))
+                continue;
+            const double own = advisor.cost(system, config[static_cast<std::size_t>(system - 1)]);
+            for (int type = 1; type < kApplicationTypeCount && !improved; ++type) {
+                if (!(advisor.cost(system, type) > own) || advisor.evaluations() >= stop)
+                    continue;
+                std::vector<int> trial = config;
+                trial[static_cast<std::size_t>(system - 1)] = type;
+                Judgement j = advisor.evaluate(trial);
+                if (!j.passMargin)
+                    continue;
+                undoUnneeded(advisor, trial, j, system);
+                if (advisor.totalCost(trial) < current * (1.0 - 1e-9)) {
+                    config = std::move(trial);
+                    judged = j;
+                    improved = true;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& systems,
@@ -571,39 +632,65 @@ AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& syst
     auto t = advisor.modelSum(config);
     std::vector<double> sums = advisor.rssSums(t);
     const double kTiny = 1e-12;
-    while (!judged.passMargin) {
-        int bestSystem = 0;
-        int bestType = 0;
-        double bestRatio = 0.0;
-        double bestGain = 0.0;
-        for (int i = 1; i <= advisor.count(); ++i) {
-            if (!advisor.changeable(i))
-                continue;
-            const int from = config[static_cast<std::size_t>(i - 1)];
-            const double fromCost = advisor.cost(i, from);
-            for (int type = 1; type < kApplicationTypeCount; ++type) {
-                if (type == from)
-                    continue;
-                const double gain = -advisor.excessChange(t, sums, i, from, type);
-                if (!(gain > kTiny))
-                    continue;
-                const double added = advisor.cost(i, type) - fromCost;
-                const double ratio =
-                    added > 0.0 ? gain / added : std::numeric_limits<double>::infinity();
-                if (ratio > bestRatio || (ratio == bestRatio && gain > bestGain)) {
-                    bestRatio = ratio;
-                    bestGain = gain;
-                    bestSystem = i;
-                    bestType = type;
-                }
-            }
+    // Lazy greedy: a candidate's ratio from an earlier step is taken as an upper bound
+    // of its ratio now (the excess a change removes shrinks as the excess does); only
+    // the top candidate is figured again, and it is taken when it stays on top.
+    struct Candidate {
+        double ratio = 0.0;
+        double gain = 0.0;
+        int system = 0;
+        int type = 0;
+        int from = 0;
+        int step = 0;
+    };
+    auto lower = [](const Candidate& a, const Candidate& b) {
+        if (a.ratio != b.ratio)
+            return a.ratio < b.ratio;
+        if (a.gain != b.gain)
+            return a.gain < b.gain;
+        if (a.system != b.system)
+            return a.system > b.system;
+        return a.type > b.type;
+    };
+    std::priority_queue<Candidate, std::vector<Candidate>, decltype(lower)> heap(lower);
+    int step = 0;
+    auto figure = [&](Candidate& c) {
+        c.gain = -advisor.excessChange(t, sums, c.system, c.from, c.type);
+        const double added = advisor.cost(c.system, c.type) - advisor.cost(c.system, c.from);
+        c.ratio = added > 0.0 ? c.gain / added : std::numeric_limits<double>::infinity();
+        c.step = step;
+        return c.gain > kTiny;
+    };
+    auto pushAll = [&](int system) {
+        const int from = config[static_cast<std::size_t>(system - 1)];
+        for (int type = 1; type < kApplicationTypeCount; ++type) {
+            Candidate c;
+            c.system = system;
+            c.type = type;
+            c.from = from;
+            if (type != from && figure(c))
+                heap.push(c);
         }
-        if (bestSystem == 0)
-            break;
-        config[static_cast<std::size_t>(bestSystem - 1)] = bestType;
+    };
+    for (int i = 1; i <= advisor.count(); ++i)
+        if (advisor.changeable(i))
+            pushAll(i);
+    while (!judged.passMargin && !heap.empty()) {
+        Candidate c = heap.top();
+        heap.pop();
+        if (c.from != config[static_cast<std::size_t>(c.system - 1)])
+            continue;  // the system changed since; its new candidates are in the heap
+        if (c.step != step) {
+            if (figure(c))
+                heap.push(c);
+            continue;
+        }
+        config[static_cast<std::size_t>(c.system - 1)] = c.type;
+        ++step;
         t = advisor.modelSum(config);
         sums = advisor.rssSums(t);
         judged = advisor.evaluate(config);
+        pushAll(c.system);
     }
 
     if (!judged.passMargin) {
@@ -626,8 +713,10 @@ AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& syst
             judged = trial;
         }
     }
-    if (judged.passMargin)
+    if (judged.passMargin) {
         undoUnneeded(advisor, config, judged);
+        improveBySwaps(advisor, config, judged);
+    }
     return resultOf(advisor, config, judged);
 }
 

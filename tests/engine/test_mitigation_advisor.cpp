@@ -112,6 +112,7 @@ class MitigationAdvisorTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void totalsFromSummedCurrents();
     void targetKeys();
     void defaultCostsFollowTheMarket();
     void greedyAgainstExhaustive_data();
@@ -127,6 +128,38 @@ class MitigationAdvisorTest : public QObject {
     void editionsOfTheCurrentStandard_data();
     void editionsOfTheCurrentStandard();
 };
+
+// The second half of the project calculation, run on the summed currents of another
+// calculation, reproduces every figure of the total slot, the totals, the verdicts and the
+// transformer loading bit for bit; no currents fail as the full calculation does.
+void MitigationAdvisorTest::totalsFromSummedCurrents() {
+    for (const SmallProject& p : smallProjects()) {
+        const Engine full = estimated(p.fields, p.table, p.preExisting);
+        Engine split = estimated(p.fields, systemTable({driveSystem(1, 1, 0.9f)}), p.preExisting);
+        const HarmonicStore& store = full.harmonicStore();
+        split.SetSummedCurrents({store.row(Quantity::CurrentAmps, Pcc1, TotalSlot),
+                                 store.row(Quantity::CurrentAmps, Pcc2, TotalSlot),
+                                 store.row(Quantity::CurrentAmps, Pcc3, TotalSlot)});
+        const CalcStatus status = split.ComputeTotalsFromSummedCurrents();
+        QVERIFY(!status.failed);
+        QCOMPARE(status.step, 13);
+        for (int row = 0; row < kQuantityRows; ++row)
+            QVERIFY2(split.harmonicStore().row(row, TotalSlot) == store.row(row, TotalSlot),
+                     qPrintable(QString::number(row)));
+        QVERIFY(std::memcmp(&split.projectTotals(), &full.projectTotals(), sizeof(ProjectTotals)) ==
+                0);
+        QVERIFY(split.projectVerdicts() == full.projectVerdicts());
+        QVERIFY(std::memcmp(&split.transformerLoad(), &full.transformerLoad(),
+                            sizeof(TransformerLoad)) == 0);
+        QCOMPARE(split.problemMessage(), full.problemMessage());
+    }
+
+    Engine engine = estimated(workedExampleSupply(), systemTable({workedExampleDrive()}));
+    engine.SetSummedCurrents({});
+    const CalcStatus status = engine.ComputeTotalsFromSummedCurrents();
+    QVERIFY(status.failed);
+    QCOMPARE(status.step, 6);  // the percentages of a zero fundamental
+}
 
 void MitigationAdvisorTest::targetKeys() {
     for (AdvisorTarget t :

@@ -614,21 +614,10 @@ void improveBySwaps(Advisor& advisor, std::vector<int>& config, Judgement& judge
     }
 }
 
-}  // namespace
-
-AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& systems,
-                               const AdvisorOptions& options) {
-    Advisor advisor(calculated, systems, options);
-    std::vector<int> config = advisor.original();
-    if (advisor.before().passMargin) {
-        AdvisorResult result = resultOf(advisor, config, advisor.before());
-        result.needed = false;
-        return result;
-    }
-    if (!advisor.ready())
-        return resultOf(advisor, config, advisor.before());
-
-    Judgement judged = advisor.before();
+// The greedy steps from `config`, leaving system `fixed` (0: none) as it is, then the undo
+// pass over the others. Returns the judgement of the configuration it leaves in `config`.
+Judgement greedySearch(Advisor& advisor, std::vector<int>& config, int fixed) {
+    Judgement judged = advisor.evaluate(config);
     auto t = advisor.modelSum(config);
     std::vector<double> sums = advisor.rssSums(t);
     const double kTiny = 1e-12;
@@ -673,7 +662,7 @@ AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& syst
         }
     };
     for (int i = 1; i <= advisor.count(); ++i)
-        if (advisor.changeable(i))
+        if (advisor.changeable(i) && i != fixed)
             pushAll(i);
     while (!judged.passMargin && !heap.empty()) {
         Candidate c = heap.top();
@@ -696,9 +685,9 @@ AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& syst
     if (!judged.passMargin) {
         // Every converter system at its most effective front end, in case the greedy
         // steps stopped short of a configuration that passes.
-        std::vector<int> strongest = advisor.original();
+        std::vector<int> strongest = config;
         for (int i = 1; i <= advisor.count(); ++i) {
-            if (!advisor.changeable(i))
+            if (!advisor.changeable(i) || i == fixed)
                 continue;
             int best = strongest[static_cast<std::size_t>(i - 1)];
             for (int type = 1; type < kApplicationTypeCount; ++type)
@@ -713,8 +702,58 @@ AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& syst
             judged = trial;
         }
     }
+    if (judged.passMargin)
+        undoUnneeded(advisor, config, judged, fixed);
+    return judged;
+}
+
+// Restarts, while a budget of evaluations lasts: one system is set to a front end and
+// the greedy search runs again from the project as it is for the others. The cheapest
+// passing result is kept. This finds sets where one system is best treated otherwise than
+// the greedy order chose (a large drive with 18 pulses, say, and the others with little),
+// and where front ends that help different orders must change together.
+void restartWithOneSystemSet(Advisor& advisor, std::vector<int>& config, Judgement& judged) {
+    constexpr long kBudget = 4000;
+    const long stop = advisor.evaluations() + kBudget;
+    for (int system = 1; system <= advisor.count(); ++system) {
+        if (!advisor.changeable(system))
+            continue;
+        for (int type = 1; type < kApplicationTypeCount; ++type) {
+            if (advisor.evaluations() >= stop)
+                return;
+            if (type == advisor.original()[static_cast<std::size_t>(system - 1)] ||
+                !(advisor.cost(system, type) < advisor.totalCost(config)))
+                continue;
+            std::vector<int> trial = advisor.original();
+            trial[static_cast<std::size_t>(system - 1)] = type;
+            const Judgement j = greedySearch(advisor, trial, system);
+            if (j.passMargin &&
+                advisor.totalCost(trial) < advisor.totalCost(config) * (1.0 - 1e-9)) {
+                config = std::move(trial);
+                judged = j;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& systems,
+                               const AdvisorOptions& options) {
+    Advisor advisor(calculated, systems, options);
+    std::vector<int> config = advisor.original();
+    if (advisor.before().passMargin) {
+        AdvisorResult result = resultOf(advisor, config, advisor.before());
+        result.needed = false;
+        return result;
+    }
+    if (!advisor.ready())
+        return resultOf(advisor, config, advisor.before());
+
+    Judgement judged = greedySearch(advisor, config, 0);
     if (judged.passMargin) {
-        undoUnneeded(advisor, config, judged);
+        improveBySwaps(advisor, config, judged);
+        restartWithOneSystemSet(advisor, config, judged);
         improveBySwaps(advisor, config, judged);
     }
     return resultOf(advisor, config, judged);

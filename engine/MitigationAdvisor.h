@@ -69,7 +69,12 @@ struct AdvisorResult {
 // end) that removes the most of the project's excess over the limits per unit of added
 // cost, until the target passes with the margin or no change helps; then it undoes the
 // changes that turn out unnecessary (most expensive first: back to the system's own front
-// end, or down to a cheaper one that still passes). What the target judges:
+// end, or down to a cheaper one that still passes). While a budget of a few thousand
+// evaluations lasts, two local improvements follow: one system up to a dearer front end
+// with the undo pass over the others, and the greedy search again with one system set to
+// each other front end; the cheapest passing set is kept. When nothing passes, the result
+// is the best reachable configuration (the greedy one, or every converter system at its
+// most effective front end, whichever exceeds the limits less). What the target judges:
 // - IEEE 519-1992: the program's own "General" verdict at each judged point (the TDD
 //   against the limit of the point's Isc/IL band and the voltage THD against the general
 //   limit of the options), and with `includeIec` the IEC 61000-3-12 verdict;

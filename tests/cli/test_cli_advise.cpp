@@ -134,6 +134,8 @@ void CliAdviseTest::usageAndExitCodes_data() {
     QTest::newRow("two files") << QStringList{"advise", good, good} << 2;
     QTest::newRow("file not there") << QStringList{"advise", dataFile("absent.QVRProj")} << 1;
     QTest::newRow("refused file") << QStringList{"advise", dataFile("bad_efficiency.QVRProj")} << 1;
+    QTest::newRow("calculation error")
+        << QStringList{"advise", dataFile("zero_efficiency.QVRProj"), "--target", "519-1992"} << 1;
     QTest::newRow("changes found") << QStringList{"advise", good, "--target", "519-1992"} << 0;
 }
 
@@ -145,6 +147,10 @@ void CliAdviseTest::usageAndExitCodes() {
     QCOMPARE(r.err.isEmpty(), exitCode == 0);
     if (exitCode == 2)
         QVERIFY(r.out.isEmpty());
+    if (QByteArray(QTest::currentDataTag()) == "calculation error") {
+        QCOMPARE(r.err, QByteArray("Calculation Error Code: 0001\n"));
+        QVERIFY(r.out.isEmpty());
+    }
 }
 
 // The keys and their order as the command line promises them.

@@ -115,8 +115,14 @@ class Advisor {
     Advisor(const Engine& calculated, const SystemTable& systems, const AdvisorOptions& options)
         : m_systems(systems), m_options(options), m_work(calculated), m_count(systems.count()) {
         m_work.setObserver(nullptr);
-        const double margin = std::clamp(options.marginPct, 0.0, 99.0) / 100.0;
-        m_keep = 1.0 - margin;
+        // Options out of range count as their nearest sensible value.
+        const double margin = options.marginPct >= 0.0 ? std::min(options.marginPct, 99.0) : 0.0;
+        m_keep = 1.0 - margin / 100.0;
+        for (double& cost : m_options.costPerKw)
+            if (!(cost >= 0.0) || !std::isfinite(cost))
+                cost = 0.0;
+        if (!(m_options.activeFilterThdPct >= 0.0) || !std::isfinite(m_options.activeFilterThdPct))
+            m_options.activeFilterThdPct = AdvisorOptions{}.activeFilterThdPct;
         m_baseStatus = m_work.ComputeProjectTotals(systems);
         m_original.resize(static_cast<std::size_t>(m_count));
         for (int i = 1; i <= m_count; ++i)
@@ -141,8 +147,8 @@ class Advisor {
         if (type == m_original[idx(system)])
             return 0.0;
         const SystemRecord& r = m_systems.slot(system);
-        return m_options.costPerKw[static_cast<std::size_t>(type)] *
-               static_cast<double>(r.MotorKw) * r.Quantity;
+        const double kw = r.MotorKw > 0.0f && std::isfinite(r.MotorKw) ? r.MotorKw : 0.0;
+        return m_options.costPerKw[static_cast<std::size_t>(type)] * kw * r.Quantity;
     }
 
     double totalCost(const std::vector<int>& config) const {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -125,6 +126,7 @@ class MitigationAdvisorTest : public QObject {
     void marginIsAimedFor();
     void impossibleProjectIsInfeasible();
     void linearLoadsAndCostsOfChanges();
+    void oddOptions();
     void editionsOfTheCurrentStandard_data();
     void editionsOfTheCurrentStandard();
 };
@@ -386,6 +388,28 @@ void MitigationAdvisorTest::linearLoadsAndCostsOfChanges() {
         sum += change.cost;
     }
     QCOMPARE(result.relativeCost, sum);
+}
+
+// Options out of range: a margin that is not a number or negative counts as none, a cost
+// that is not a number or negative as free, a residual that is not a number as 5 %.
+void MitigationAdvisorTest::oddOptions() {
+    const SmallProject p = smallProjects().front();
+    const Engine engine = estimated(p.fields, p.table);
+    const AdvisorResult plain = AdviseMitigation(engine, p.table, options1992(true, false, 0.0));
+    for (const double margin : {std::nan(""), -5.0}) {
+        const AdvisorResult odd =
+            AdviseMitigation(engine, p.table, options1992(true, false, margin));
+        QVERIFY(odd.feasible);
+        QCOMPARE(odd.relativeCost, plain.relativeCost);
+    }
+    AdvisorOptions options = options1992();
+    options.costPerKw.fill(std::nan(""));
+    options.costPerKw[3] = -1.0;
+    options.activeFilterThdPct = std::numeric_limits<double>::infinity();
+    const AdvisorResult odd = AdviseMitigation(engine, p.table, options);
+    QVERIFY(odd.feasible);
+    QCOMPARE(odd.relativeCost, 0.0);
+    QVERIFY(!odd.changes.empty());
 }
 
 void MitigationAdvisorTest::editionsOfTheCurrentStandard_data() {

@@ -719,6 +719,14 @@ Judgement greedySearch(Advisor& advisor, std::vector<int>& config, int fixed) {
 // the greedy order chose (a large drive with 18 pulses, say, and the others with little),
 // and where front ends that help different orders must change together.
 void restartWithOneSystemSet(Advisor& advisor, std::vector<int>& config, Judgement& judged) {
+    // On a large project one restart costs as much as the whole search; there the
+    // greedy steps have plenty of systems to choose from anyway.
+    constexpr int kMaxSystems = 30;
+    int changeable = 0;
+    for (int system = 1; system <= advisor.count(); ++system)
+        changeable += advisor.changeable(system) ? 1 : 0;
+    if (changeable > kMaxSystems)
+        return;
     constexpr long kBudget = 4000;
     const long stop = advisor.evaluations() + kBudget;
     for (int system = 1; system <= advisor.count(); ++system) {

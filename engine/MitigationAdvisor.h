@@ -71,8 +71,9 @@ struct AdvisorResult {
 // changes that turn out unnecessary (most expensive first: back to the system's own front
 // end, or down to a cheaper one that still passes). While a budget of a few thousand
 // evaluations lasts, two local improvements follow: one system up to a dearer front end
-// with the undo pass over the others, and the greedy search again with one system set to
-// each other front end; the cheapest passing set is kept. When nothing passes, the result
+// with the undo pass over the others, and (for projects of up to 30 converter systems)
+// the greedy search again with one system set to each other front end; the cheapest
+// passing set is kept. When nothing passes, the result
 // is the best reachable configuration (the greedy one, or every converter system at its
 // most effective front end, whichever exceeds the limits less). What the target judges:
 // - IEEE 519-1992: the program's own "General" verdict at each judged point (the TDD

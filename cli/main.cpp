@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/AdviseOutput.h"
 #include "cli/EstimateOutput.h"
+#include "engine/MitigationAdvisor.h"
+#include "project/AdvisorSettings.h"
 #include "project/Messages.h"
 #include "project/OverloadBlinker.h"
 #include "project/ParameterTable.h"
@@ -240,22 +243,35 @@ int main(int argc, char* argv[]) {
         "  check FILE                  check a project file; prints nothing when it is sound\n"
         "  estimate FILE               print the estimate of a project file\n"
         "  report FILE --output PATH   write the project's report as a file, a PDF file\n"
-        "                              unless --format names another format"));
+        "                              unless --format names another format\n"
+        "  advise FILE                 the cheapest front-end changes that make the project\n"
+        "                              pass --target (519-2014 unless given), each figure the\n"
+        "                              advisor's margin below its limit; an active filter is\n"
+        "                              counted with 5 % current THD, not as ideal. Exit 0 when\n"
+        "                              changes were found or none are needed, 1 when none are\n"
+        "                              enough"));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("estimate: print one JSON object."));
+                                        QStringLiteral("estimate, advise: print one JSON object."));
+    const QCommandLineOption targetOption(
+        QStringLiteral("target"),
+        QStringLiteral("advise: the verdicts to pass, one of 519-1992 (the program's general "
+                       "verdicts), 519-2014 (the default) or 519-2022."),
+        QStringLiteral("TARGET"));
     const QCommandLineOption limitsOption(
         QStringLiteral("voltage-limits"),
-        QStringLiteral("estimate, report: IEEE voltage THD limits (special, general, dedicated, "
-                       "%) for this run only."),
+        QStringLiteral(
+            "estimate, report, advise: IEEE voltage THD limits (special, general, dedicated, "
+            "%) for this run only."),
         QStringLiteral("S,G,D"));
     const ReportOptions reportOptions;
     parser.addOption(jsonOption);
     parser.addOption(limitsOption);
+    parser.addOption(targetOption);
     parser.addOptions(reportOptions.all());
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("check, estimate or report"));
+                                 QStringLiteral("check, estimate, report or advise"));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("a project file"));
 
     QStringList arguments;
@@ -292,7 +308,8 @@ int main(int argc, char* argv[]) {
     if (args.isEmpty())
         return usageError(QStringLiteral("missing command"));
     const bool estimate = command == u"estimate";
-    if (command != u"check" && !estimate && !reportCommand)
+    const bool advise = command == u"advise";
+    if (command != u"check" && !estimate && !reportCommand && !advise)
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (args.size() < 2)
         return usageError(QStringLiteral("missing FILE"));
@@ -303,11 +320,23 @@ int main(int argc, char* argv[]) {
     const bool reportOptionSet =
         std::any_of(reportOptionList.cbegin(), reportOptionList.cend(),
                     [&parser](const QCommandLineOption& o) { return parser.isSet(o); });
-    if (command == u"check" &&
-        (parser.isSet(jsonOption) || parser.isSet(limitsOption) || reportOptionSet))
+    if (command == u"check" && (parser.isSet(jsonOption) || parser.isSet(limitsOption) ||
+                                parser.isSet(targetOption) || reportOptionSet))
         return usageError(QStringLiteral("check takes no options"));
-    if (estimate && reportOptionSet)
+    if ((estimate || advise) && reportOptionSet)
         return usageError(QStringLiteral("the report's options go with the report command"));
+    if (!advise && parser.isSet(targetOption))
+        return usageError(QStringLiteral("--target goes with the advise command"));
+    engine::AdvisorTarget target = engine::AdvisorTarget::Ieee519_2014;
+    if (parser.isSet(targetOption)) {
+        const QByteArray key = parser.value(targetOption).toLatin1();
+        const auto named = engine::AdvisorTargetFromKey(std::string_view(key.constData()));
+        if (!named)
+            return usageError(QStringLiteral("--target takes 519-1992, 519-2014 or 519-2022, "
+                                             "not '%1'")
+                                  .arg(parser.value(targetOption)));
+        target = *named;
+    }
     if (reportCommand && parser.isSet(jsonOption))
         return usageError(QStringLiteral("report takes no --json"));
     if (reportCommand && parser.value(reportOptions.output).isEmpty())
@@ -347,7 +376,7 @@ int main(int argc, char* argv[]) {
         printErr(*w.startupError());
         return kExitRefused;
     }
-    if (!readProject(file, estimate || reportCommand, w))
+    if (!readProject(file, estimate || reportCommand || advise, w))
         return kExitRefused;
     if (command == u"check")
         return kExitOk;
@@ -373,6 +402,24 @@ int main(int argc, char* argv[]) {
             return kExitRefused;
         }
         return writeReport(w, display, choices, format, parser.value(reportOptions.output));
+    }
+
+    if (advise) {
+        // Advice on figures the calculation could not finish would mislead.
+        if (error) {
+            printErr(QString::fromLatin1(engine::CalcErrorText(*error)));
+            return kExitRefused;
+        }
+        engine::AdvisorOptions defaults;
+        defaults.target = target;
+        defaults.pcc1Specified = w.options.SpecifyPcc1;
+        const engine::AdvisorOptions advisorOptions =
+            project::ReadAdvisorOptions(settings, defaults);
+        const engine::AdvisorResult result =
+            engine::AdviseMitigation(w.engine, w.systems, advisorOptions);
+        printOut(parser.isSet(jsonOption) ? cli::AdviseJson(file, w, advisorOptions, result)
+                                          : cli::AdviseSummary(file, w, advisorOptions, result));
+        return result.feasible ? kExitOk : kExitRefused;
     }
 
     printOut(parser.isSet(jsonOption) ? cli::EstimateJson(file, w, error)

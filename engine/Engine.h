@@ -130,6 +130,17 @@ class Engine {
     // CalcError::Code0001. A table without systems computes nothing.
     CalcStatus ComputeProjectTotals(const SystemTable& table);
 
+    // The second half of ComputeProjectTotals, for figuring changed projects quickly:
+    // SetSummedCurrents puts the systems' summed current rows (TotalSlot's CurrentAmps at
+    // PCC1, PCC2, PCC3) in place, clearing the other project figures and verdicts;
+    // ComputeTotalsFromSummedCurrents then adds the pre-existing load and computes every
+    // project figure, the verdicts and the transformer loading from them, exactly as
+    // ComputeProjectTotals does after its summation (steps 5 … 13), with the pre-existing
+    // load and transformer model of the last project calculation. A failure reports
+    // CalcError::Code0001.
+    void SetSummedCurrents(const std::array<HarmonicStore::Row, kPointCount>& amps);
+    CalcStatus ComputeTotalsFromSummedCurrents();
+
     void ClearCategoryStore();
     void ClearSystemTotals();
     void ClearProjectTotals();
@@ -162,6 +173,7 @@ class Engine {
     void calculateSystem(const SystemRecord& record, int& step);
     void computeTransformerLoad(int& step);
     void computeProjectTotals(const SystemTable& table, int& step);
+    void computeTotalsFromSummedCurrents(int& step);
     void addSystemToTotal(int applicationType);
     void reportError(CalcError error);
 

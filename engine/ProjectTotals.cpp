@@ -95,8 +95,6 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
     pre.HarmonicAmps = checked(harmonicShare);
     pre.Kva = checked(kSqrt3 * pre.FundamentalAmps * m_supply.Pcc2Volts / 1000);
     pre.Hp = checked(pre.Kva / kKwPerHp);
-    const double ip = pre.FundamentalAmps;
-    const double hp = pre.HarmonicAmps;
 
     step = 4;
     for (int i = 1; i <= table.count(); ++i) {
@@ -104,6 +102,34 @@ void Engine::computeProjectTotals(const SystemTable& table, int& step) {
         addSystemToTotal(table.slot(i).ApplicationType);
     }
 
+    computeTotalsFromSummedCurrents(step);
+}
+
+void Engine::SetSummedCurrents(const std::array<HarmonicStore::Row, kPointCount>& amps) {
+    ClearProjectTotals();
+    m_projectVerdicts = {};
+    for (Pcc p : {Pcc1, Pcc2, Pcc3})
+        m_store.writable(Quantity::CurrentAmps, p, TotalSlot) = amps[p];
+}
+
+CalcStatus Engine::ComputeTotalsFromSummedCurrents() {
+    CalcStatus status;
+    int step = 5;
+    try {
+        computeTotalsFromSummedCurrents(step);
+    } catch (const ArithmeticFailure&) {
+        status.failed = true;
+        reportError(CalcError::Code0001);
+        Update_Transformer_Error();
+    }
+    status.step = step;
+    return status;
+}
+
+void Engine::computeTotalsFromSummedCurrents(int& step) {
+    const PreExistingSystem& pre = m_preExisting;
+    const double ip = pre.FundamentalAmps;
+    const double hp = pre.HarmonicAmps;
     const TransformerModel& t = m_transformer;
     const SupplyInputs& s = m_supply;
     ProjectTotals& r = m_project;

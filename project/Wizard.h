@@ -64,6 +64,8 @@ struct WizardHooks {
         std::function<void()> startCalculator;
         std::function<void()> editContactInformation;  // Program Setup on "Report Layout", modal
         std::function<void()> viewLimits;              // IEEE Information, modal
+        // The IEEE 519-2014 / 2022 details of step 4, modal.
+        std::function<void()> viewAssessmentDetails;
     };
     struct Window {
         std::function<void()> hide;  // the wizard's window hides itself

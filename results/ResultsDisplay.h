@@ -93,6 +93,7 @@ class ResultsDisplay : public engine::EngineObserver {
 
     // The IEEE 519-2014 / 2022 panel of step 4 and the assessment it shows.
     const AssessmentDisplay& assessment() const { return m_assessment; }
+    AssessmentDisplay& assessment() { return m_assessment; }
 
     QString format(double value, int decimals) const {
         return FormatNumber(value, decimals, m_separators);

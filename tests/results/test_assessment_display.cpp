@@ -11,48 +11,16 @@
 #include "project/Workspace.h"
 #include "results/AssessmentDisplay.h"
 #include "results/ResultsDisplay.h"
+#include "tests/common/Ieee519Fixture.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
-using engine::Ieee519Criterion;
 using engine::Ieee519Edition;
-using engine::Ieee519PointResult;
 using engine::Pcc1;
 using engine::Pcc2;
 using results::Ieee519PanelField;
 
 namespace {
-
-Ieee519Criterion criterion(int order, double value, double limit) {
-    return {order, value, limit, value <= limit};
-}
-
-Ieee519PointResult point(Ieee519Criterion vThd, Ieee519Criterion vWorst, Ieee519Criterion tdd,
-                         Ieee519Criterion iWorst, std::vector<engine::Ieee519Failure> failures) {
-    Ieee519PointResult r{vThd, vWorst, tdd, iWorst, true, std::move(failures)};
-    r.pass = vThd.pass && vWorst.pass && tdd.pass && iWorst.pass;
-    return r;
-}
-
-// A six-pulse drive's figures on a 480 V bus at Isc/IL 230.8: PCC2 fails on TDD in both
-// editions, and on the second order in 2014 only. PCC1 fails 2014 on an even order whose
-// limit needs four decimals and passes 2022 closest to the fifth order's limit.
-results::Ieee519Assessments fixture() {
-    const Ieee519Criterion vThd = criterion(0, 2.6, 8.0);
-    const Ieee519Criterion v5 = criterion(5, 1.9, 5.0);
-    const Ieee519Criterion tdd = criterion(0, 89.1, 15.0);
-    const Ieee519Criterion i5 = criterion(5, 61.2, 12.0);
-    const engine::Ieee519Failure f5{false, 5, 61.2, 12.0};
-    const engine::Ieee519Failure f7{false, 7, 40.3, 12.0};
-    results::Ieee519Assessments a;
-    a[0].pcc2 = point(vThd, v5, tdd, i5, {{false, 2, 4.0, 3.0}, f5, f7});
-    a[1].pcc2 = point(vThd, v5, tdd, i5, {f5, f7});
-    a[0].pcc1 = point(criterion(0, 0.1, 5.0), criterion(5, 0.08, 3.0), criterion(0, 3.0, 5.0),
-                      criterion(24, 0.05, 0.0375), {{false, 24, 0.05, 0.0375}});
-    a[1].pcc1 = point(criterion(0, 0.1, 5.0), criterion(5, 0.08, 3.0), criterion(0, 3.0, 5.0),
-                      criterion(5, 2.5, 4.0), {});
-    return a;
-}
 
 struct Panel {
     project::FormModel form;
@@ -142,7 +110,7 @@ void AssessmentDisplayTest::panelTexts() {
 
     Panel panel;
     panel.separators = results::SeparatorsOf(QLocale(locale));
-    panel.display.show(fixture());
+    panel.display.show(tests::Ieee519Fixture());
 
     const auto e = static_cast<Ieee519Edition>(edition);
     const auto p = static_cast<engine::Pcc>(point);
@@ -157,8 +125,8 @@ void AssessmentDisplayTest::panelTexts() {
 // Cleared, nothing is shown or kept and the details are out of reach.
 void AssessmentDisplayTest::pcc1NotAssessed() {
     Panel panel;
-    panel.display.show(fixture());
-    results::Ieee519Assessments withoutPcc1 = fixture();
+    panel.display.show(tests::Ieee519Fixture());
+    results::Ieee519Assessments withoutPcc1 = tests::Ieee519Fixture();
     for (engine::Ieee519Assessment& a : withoutPcc1)
         a.pcc1.reset();
     panel.display.show(withoutPcc1);
@@ -207,7 +175,7 @@ void AssessmentDisplayTest::decimals() {
 // The details list, per point and edition, the four criteria and then every failing order.
 void AssessmentDisplayTest::detailsRows() {
     const QList<results::Ieee519Row> rows =
-        results::Ieee519Rows(fixture(), results::NumberSeparators{});
+        results::Ieee519Rows(tests::Ieee519Fixture(), results::NumberSeparators{});
     QStringList shape;
     for (const results::Ieee519Row& r : rows)
         shape << r.point + u' ' + r.edition.right(4) + u' ' + r.criterion + u' ' + r.result +

@@ -40,6 +40,7 @@ AssessmentDetailsDialog::AssessmentDetailsDialog(const results::Ieee519Assessmen
     m_table->setObjectName(QStringLiteral("tblAssessmentDetails"));
     m_table->setHorizontalHeaderLabels(captions);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setAlternatingRowColors(true);

@@ -56,10 +56,15 @@ QGroupBox* buildIeee519Panel(QWidget* parent) {
     details->setText(QStringLiteral("&Details\u2026"));
     details->setToolTip(QStringLiteral("Every order that fails, with its value and limit"));
     details->setEnabled(false);  // until there is an assessment to show
-    grid->addWidget(details, 1, column, 2, 1, Qt::AlignVCenter);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(4, 1);
+    // The editions side by side at the left, "Details…" at the right.
+    grid->setColumnStretch(column, 1);
+    grid->addWidget(details, 1, column + 1, 2, 1, Qt::AlignVCenter);
     grid->setHorizontalSpacing(12);
+    // Room for a usual worst criterion, so that the columns stay put from one project to
+    // the next.
+    const int worstWidth = textWidth(panel, QStringLiteral("TDD 99.9 % / 15.0 % (9.99\u00d7)"));
+    for (const int worstColumn : {2, 4})
+        grid->setColumnMinimumWidth(worstColumn, worstWidth);
     return panel;
 }
 

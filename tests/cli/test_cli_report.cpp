@@ -170,8 +170,11 @@ void CliReportTest::pages() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(quorvane::tests::pdfPageCount(pdf), pages);
-    if (pages > 1)
-        QVERIFY(quorvane::tests::pdfText(pdf).contains(QStringLiteral("Conveyor motors")));
+    const QString text = quorvane::tests::pdfText(pdf);
+    if (pages > 1 && caseName == u"kw_mixed_drives")
+        QVERIFY(text.contains(QStringLiteral("Conveyor motors")));
+    QCOMPARE(text.contains(QStringLiteral("IEEE 519-2014 / 2022 Assessment")),
+             options.contains(QStringLiteral("--assessment")));
 }
 
 // Each format by the desktop export's writers, at PATH as given. GIF, BMP and JPG write

@@ -121,10 +121,11 @@ using PrepareProgress = std::function<bool(int done, int total)>;
 
 // Prepares the report of the workspace's project as the display shows it (RefreshResults
 // has run): the summary from the figures on screen and the program options, the
-// total-system charts as they are, and for each system in the order of the systems tree
-// its own calculation (copied into the system inputs and calculated, so the "Harmonics
-// Contribution" tab and the selected-system charts show it), its data page and its chart
-// pages. Afterwards the system inputs and that tab hold the last system of the report.
+// total-system charts as they are, when chosen the IEEE 519-2014 / 2022 assessment the
+// step-4 panel shows (after the summary, or after the total-system charts), and for each
+// system in the order of the systems tree its own calculation (copied into the system
+// inputs and calculated, so the "Harmonics Contribution" tab and the selected-system charts
+// show it), its data page and its chart pages. Afterwards the system inputs and that tab hold the last system of the report.
 // std::nullopt when `progress` cancelled.
 std::optional<ReportDocument> PrepareReport(project::Workspace& workspace,
                                             results::ResultsDisplay& display,

@@ -125,7 +125,8 @@ using PrepareProgress = std::function<bool(int done, int total)>;
 // step-4 panel shows (after the summary, or after the total-system charts), and for each
 // system in the order of the systems tree its own calculation (copied into the system
 // inputs and calculated, so the "Harmonics Contribution" tab and the selected-system charts
-// show it), its data page and its chart pages. Afterwards the system inputs and that tab hold the last system of the report.
+// show it), its data page and its chart pages. Afterwards the system inputs and that tab
+// hold the last system of the report.
 // std::nullopt when `progress` cancelled.
 std::optional<ReportDocument> PrepareReport(project::Workspace& workspace,
                                             results::ResultsDisplay& display,

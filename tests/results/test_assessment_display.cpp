@@ -72,6 +72,7 @@ class AssessmentDisplayTest : public QObject {
     void decimals();
     void detailsRows();
     void noSystems();
+    void failedCalculation();
     void workedExampleEndToEnd();
 };
 
@@ -221,6 +222,24 @@ void AssessmentDisplayTest::noSystems() {
             for (const bool worst : {false, true})
                 QCOMPARE(world.text(e, p, worst), QString());
     QCOMPARE(world.w.form.isVisible(results::kIeee519Pcc1Caption), world.w.options.SpecifyPcc1);
+}
+
+// A project whose calculation fails before its verdicts shows no assessment: the panel
+// never shows one of inputs it no longer has.
+void AssessmentDisplayTest::failedCalculation() {
+    World world;
+    QVERIFY(world.openWorkedExample());
+    world.display.RefreshResults();
+    QVERIFY(world.display.assessment().last().has_value());
+
+    world.w.form.setText(QStringLiteral("A116"), QStringLiteral("100"));
+    world.w.form.setText(QStringLiteral("A115"), QStringLiteral("150"));  // I THD over 100 %
+    world.display.RefreshResults();
+
+    QVERIFY(world.display.lastRefreshError().has_value());
+    QVERIFY(!world.display.assessment().last().has_value());
+    QCOMPARE(world.text(Ieee519Edition::Y2014, Pcc2, false), QString());
+    QVERIFY(!world.w.form.isEnabled(results::kIeee519DetailsButton));
 }
 
 // END-TO-END, to be confirmed once the assessment is filled in (skipped until then): the

@@ -119,6 +119,12 @@ struct ReportOptions {
                                   QStringLiteral("report: with the systems' chart pages.")};
     QCommandLineOption noChartPages{QStringLiteral("no-chart-pages"),
                                     QStringLiteral("report: without the systems' chart pages.")};
+    QCommandLineOption assessment{
+        QStringLiteral("assessment"),
+        QStringLiteral("report: with the IEEE 519-2014/2022 assessment page.")};
+    QCommandLineOption noAssessment{
+        QStringLiteral("no-assessment"),
+        QStringLiteral("report: without the IEEE 519-2014/2022 assessment page.")};
     QCommandLineOption graphs{
         QStringLiteral("graphs"),
         QStringLiteral("report: the graphs to include, e.g. 1,2,5, or none: 1/2 total system "
@@ -126,8 +132,8 @@ struct ReportOptions {
         QStringLiteral("LIST")};
 
     QList<QCommandLineOption> all() const {
-        return {output,     summary,      full,   systemData, noSystemData,
-                chartPages, noChartPages, graphs, format};
+        return {output,       summary, full,       systemData,   noSystemData, chartPages,
+                noChartPages, graphs,  assessment, noAssessment, format};
     }
 };
 
@@ -164,7 +170,10 @@ report::ReportChoices reportChoices(const QCommandLineParser& parser, const Repo
                                     const project::TReg& settings, QString& error) {
     report::ReportChoices choices = report::ReportChoicesFromSettings(settings);
     const std::pair<const QCommandLineOption*, const QCommandLineOption*> pairs[] = {
-        {&o.summary, &o.full}, {&o.systemData, &o.noSystemData}, {&o.chartPages, &o.noChartPages}};
+        {&o.summary, &o.full},
+        {&o.systemData, &o.noSystemData},
+        {&o.chartPages, &o.noChartPages},
+        {&o.assessment, &o.noAssessment}};
     for (const auto& [on, off] : pairs) {
         if (parser.isSet(*on) && parser.isSet(*off)) {
             error = QStringLiteral("--%1 and --%2 exclude each other")
@@ -178,6 +187,8 @@ report::ReportChoices reportChoices(const QCommandLineParser& parser, const Repo
         choices.systemData = parser.isSet(o.systemData);
     if (parser.isSet(o.chartPages) || parser.isSet(o.noChartPages))
         choices.chartPages = parser.isSet(o.chartPages);
+    if (parser.isSet(o.assessment) || parser.isSet(o.noAssessment))
+        choices.assessment = parser.isSet(o.assessment);
     if (parser.isSet(o.graphs)) {
         const auto graphs = parseGraphs(parser.value(o.graphs));
         if (!graphs) {

@@ -15,7 +15,7 @@ struct ReportChoiceSetting {
 
 inline constexpr char kReportChoicesSection[] = "PRG";
 
-inline constexpr std::array<ReportChoiceSetting, 10> kReportChoiceSettings = {{
+inline constexpr std::array<ReportChoiceSetting, 11> kReportChoiceSettings = {{
     {"G1", "G1", true},
     {"G2", "G2", true},
     {"G3", "G3", true},
@@ -26,6 +26,7 @@ inline constexpr std::array<ReportChoiceSetting, 10> kReportChoiceSettings = {{
     {"PAGE_R2", "PR2", true},
     {"PAGE_R2B", "PR2B", true},
     {"PAGE_R2C", "PR2C", true},
+    {"PAGE_R2D", "PR2D", false},  // the IEEE 519-2014/2022 assessment page
 }};
 
 }  // namespace quorvane::project

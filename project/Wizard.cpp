@@ -662,6 +662,8 @@ void Wizard::click(const QString& name) {
         call(m_hooks.tools.viewLimits);
     } else if (name == u"btnSuggestMitigation") {
         SuggestMitigationClick();
+    } else if (name == u"btnStep5Ieee519Details") {
+        call(m_hooks.tools.viewAssessmentDetails);
     } else if (name == u"btnGraphGoBack") {
         GraphGoBackClick();
     } else if (name == u"btnPrintPage") {

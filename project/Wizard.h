@@ -67,6 +67,8 @@ struct WizardHooks {
         // "Suggest mitigation…": the advisor's window, modal. True when it replaced the
         // open project by a copy with the suggested changes ("Apply to a copy").
         std::function<bool()> suggestMitigation;
+        // The IEEE 519-2014 / 2022 details of step 4, modal.
+        std::function<void()> viewAssessmentDetails;
     };
     struct Window {
         std::function<void()> hide;  // the wizard's window hides itself

@@ -55,6 +55,8 @@ void applyChoice(ReportChoices& choices, const QString& control, bool checked) {
         choices.systemData = checked;
     else if (control == u"PAGE_R2C")
         choices.chartPages = checked;
+    else if (control == u"PAGE_R2D")
+        choices.assessment = checked;
     // "PAGE_R2" is the other side of "PAGE_R1" and adds nothing.
 }
 
@@ -245,6 +247,10 @@ ReportPage totalChartsPage(const results::ChartSet& charts, const ReportChoices&
     return page;
 }
 
+const QString kAssessmentNote = QStringLiteral(
+    "These assessments against IEEE 519-2014 and IEEE 519-2022 are additions beside the IEEE "
+    "519-1992 verdicts of the summary, which they do not change.");
+
 // --- the pages of each system ---
 
 // Which of a system's pages the choices show.
@@ -426,6 +432,55 @@ QHash<QString, ReportField> systemFields(const project::Workspace& w,
 
 }  // namespace
 
+// Per point and edition the four criteria, and the orders that fail, voltage and current
+// apart, each as "h5 61.2/12.0" (%).
+ReportPage AssessmentReportPage(const results::Ieee519Assessments& assessments,
+                                const results::NumberSeparators& separators) {
+    ReportPage page;
+    page.role = PageRole::Assessment;
+    FieldWriter out(page.fields);
+    out.text("ASSESSMENT_TITLE", QStringLiteral("IEEE 519-2014 / 2022 Assessment"));
+    out.text("ASSESSMENT_NOTE", kAssessmentNote);
+
+    ReportTable criteria{QStringLiteral("Criteria per point and edition"),
+                         {QStringLiteral("Point"), QStringLiteral("Edition"),
+                          QStringLiteral("Criterion"), QStringLiteral("Value %"),
+                          QStringLiteral("Limit %"), QStringLiteral("Ratio"),
+                          QStringLiteral("Result")},
+                         {}};
+    ReportTable failing{QStringLiteral("Orders over their limits (order value/limit, %)"),
+                        {QStringLiteral("Point"), QStringLiteral("Edition"),
+                         QStringLiteral("Voltage orders"), QStringLiteral("Current orders")},
+                        {}};
+    QStringList voltage;
+    QStringList current;
+    const auto closeGroup = [&](const QString& point, const QString& edition) {
+        const QString none = QStringLiteral("None");
+        failing.rows.append({point, edition, voltage.isEmpty() ? none : voltage.join(u", "),
+                             current.isEmpty() ? none : current.join(u", ")});
+        voltage.clear();
+        current.clear();
+    };
+    const QList<results::Ieee519Row> rows = results::Ieee519Rows(assessments, separators);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const results::Ieee519Row& row = rows[i];
+        if (row.failingOrder) {
+            // "V h5" / "I h5" as "h5" in its column.
+            (row.voltage ? voltage : current)
+                .append(row.criterion.section(u' ', 1) + u' ' + row.value + u'/' + row.limit);
+        } else {
+            criteria.rows.append({row.point, row.edition, row.criterion, row.value, row.limit,
+                                  row.ratio, row.result});
+        }
+        const bool last = i + 1 == rows.size() || rows[i + 1].point != row.point ||
+                          rows[i + 1].edition != row.edition;
+        if (last)
+            closeGroup(row.point, row.edition);
+    }
+    page.tables = {std::move(criteria), std::move(failing)};
+    return page;
+}
+
 ReportChoices ReportChoicesFromForm(const project::FormModel& form) {
     ReportChoices choices;
     for (const project::ReportChoiceSetting& setting : project::kReportChoiceSettings) {
@@ -482,8 +537,13 @@ std::optional<ReportDocument> PrepareReport(project::Workspace& workspace,
     ReportDocument document;
     document.date = date;
     document.projectName = workspace.form.text(QStringLiteral("ProjectName"));
+    // The assessment as the step-4 panel shows it, when there is one.
+    const std::optional<results::Ieee519Assessments>& assessments = display.assessment().last();
+    const bool assessment = choices.assessment && assessments.has_value();
     if (choices.summaryOnly) {
         document.pages.append(summaryPage(workspace, display, document.logo));
+        if (assessment)
+            document.pages.append(AssessmentReportPage(*assessments, display.separators()));
         return document;
     }
 
@@ -491,6 +551,8 @@ std::optional<ReportDocument> PrepareReport(project::Workspace& workspace,
     // touch them.
     if (choices.graphs[0] || choices.graphs[1])
         document.pages.append(totalChartsPage(display.charts(), choices));
+    if (assessment)
+        document.pages.append(AssessmentReportPage(*assessments, display.separators()));
 
     const SystemPagePlan plan = planSystemPages(choices);
     const std::vector<int> order = project::SaveOrder(workspace.project);

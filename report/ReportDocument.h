@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "results/AssessmentDisplay.h"
 #include "results/ChartData.h"
 
 namespace quorvane::project {
@@ -28,11 +29,13 @@ class ResultsDisplay;
 
 namespace quorvane::report {
 
-// What the report holds, as chosen on step 5 (PAGE_R1, PAGE_R2B, PAGE_R2C, G1 … G6).
+// What the report holds, as chosen on step 5 (PAGE_R1, PAGE_R2B, PAGE_R2C, PAGE_R2D,
+// G1 … G6).
 struct ReportChoices {
     bool summaryOnly = false;  // "Quorvane Summary Page"; else "Full Quorvane Report"
     bool systemData = true;    // "System Data"
     bool chartPages = true;    // "Chart Page(s)"
+    bool assessment = false;   // "IEEE 519-2014/2022 Assessment", in either kind of report
     // G1 total current, G2 total voltage, G3 PCC1 current, G4 PCC1 voltage, G5 PCC2
     // current, G6 PCC2 voltage.
     std::array<bool, 6> graphs{true, true, true, true, true, true};
@@ -57,8 +60,18 @@ struct ReportField {
 enum class PageRole {
     Summary,            // Page1
     TotalSystemCharts,  // Page2
+    Assessment,         // IEEE 519-2014 / 2022, after the summary or the total-system charts
     SystemData,         // Page3, once per system
     SystemCharts,       // Page4 and Page5, per system
+};
+
+// A table a page shows that is not made of named objects (the assessment's): its heading,
+// its column captions and the texts of its cells, row by row.
+struct ReportTable {
+    QString heading;
+    QStringList captions;
+    QList<QStringList> rows;
+    bool operator==(const ReportTable&) const = default;
 };
 
 struct ReportPage {
@@ -72,6 +85,8 @@ struct ReportPage {
     QList<std::optional<results::ChartData>> pictures;
     // The number of the system a system page is about (1 … 250); 0 on the other pages.
     int systemNumber = 0;
+    // The assessment page's tables, in page order; none on the other pages.
+    QList<ReportTable> tables;
 
     // The field's text; empty for a field the page does not list.
     QString text(const QString& name) const;
@@ -96,15 +111,22 @@ enum class ReportPath { Preview, Print, Export, Email };
 bool CheckReportAllowed(ReportPath path, bool projectActive, const project::Workspace& workspace,
                         project::MessageSink& messages);
 
+// The assessment page: its title and note, a table of the four criteria per point and
+// edition (value, limit, ratio, result), and a table of the orders over their limits.
+ReportPage AssessmentReportPage(const results::Ieee519Assessments& assessments,
+                                const results::NumberSeparators& separators);
+
 // Asked between systems while a report is prepared; returning false cancels.
 using PrepareProgress = std::function<bool(int done, int total)>;
 
 // Prepares the report of the workspace's project as the display shows it (RefreshResults
 // has run): the summary from the figures on screen and the program options, the
-// total-system charts as they are, and for each system in the order of the systems tree
-// its own calculation (copied into the system inputs and calculated, so the "Harmonics
-// Contribution" tab and the selected-system charts show it), its data page and its chart
-// pages. Afterwards the system inputs and that tab hold the last system of the report.
+// total-system charts as they are, when chosen the IEEE 519-2014 / 2022 assessment the
+// step-4 panel shows (after the summary, or after the total-system charts), and for each
+// system in the order of the systems tree its own calculation (copied into the system
+// inputs and calculated, so the "Harmonics Contribution" tab and the selected-system charts
+// show it), its data page and its chart pages. Afterwards the system inputs and that tab
+// hold the last system of the report.
 // std::nullopt when `progress` cancelled.
 std::optional<ReportDocument> PrepareReport(project::Workspace& workspace,
                                             results::ResultsDisplay& display,

@@ -739,6 +739,69 @@ void LayOutSystemDataPage(PageBuilder& b, const ReportPage& page, const QRectF& 
     ComplianceTable(b, page, left, y, width, QStringLiteral("LOCATION_PCC_04"), {});
 }
 
+// The assessment page: its title and note, then each of its tables under its heading. A
+// table's "Result" column is coloured by its verdict; the cells of the failing orders wrap
+// to a few lines, the last one ending in an ellipsis when they hold more.
+void LayOutAssessmentPage(PageBuilder& b, const ReportPage& page, const QRectF& body) {
+    const double left = body.left();
+    const double width = body.width();
+    const QString titleField = QStringLiteral("ASSESSMENT_TITLE");
+    double y = b.text(QRectF(left, body.top(), width, 2.0 * b.lineSpacing(TextStyle::PageTitle)),
+                      Shown(page, titleField), TextStyle::PageTitle, Qt::AlignLeft, titleField, 2)
+                   .bottom();
+    y = std::max(y, body.top() + b.lineSpacing(TextStyle::PageTitle)) + 4.0;
+    const QString noteField = QStringLiteral("ASSESSMENT_NOTE");
+    y = b.text(QRectF(left, y, width, 3.0 * b.lineSpacing(TextStyle::Note)), Shown(page, noteField),
+               TextStyle::Note, Qt::AlignLeft, noteField, 3, kMuted)
+            .bottom() +
+        kSectionGap;
+
+    constexpr int kWrappedLines = 5;
+    for (const ReportTable& table : page.tables) {
+        const auto columns = table.captions.size();
+        if (columns == 0)
+            continue;
+        y = b.heading(left, y, width, table.heading);
+        // Two leading columns (point, edition) of a fixed share; the rest share the width,
+        // in a table of lists (no "Result") the last, the current orders, twice as much.
+        const qsizetype result = table.captions.indexOf(QStringLiteral("Result"));
+        QList<double> widths{width * 0.08, width * 0.15};
+        const double rest = width - widths[0] - widths[1];
+        const double shares = static_cast<double>(std::max<qsizetype>(1, columns - 2)) +
+                              (result < 0 && columns > 2 ? 1.0 : 0.0);
+        for (qsizetype c = 2; c < columns; ++c)
+            widths.append(rest / shares * (result < 0 && c == columns - 1 ? 2.0 : 1.0));
+        QList<Row> rows;
+        Row header;
+        for (const QString& caption : table.captions)
+            header.append(Caption(caption, Qt::AlignHCenter));
+        rows.append(header);
+        for (const QStringList& cells : table.rows) {
+            Row row;
+            for (qsizetype c = 0; c < columns; ++c) {
+                Cell cell{cells.value(c),
+                          {},
+                          TextStyle::Cell,
+                          c < 2 ? Qt::AlignLeft : Qt::AlignHCenter,
+                          {},
+                          1,
+                          1};
+                if (c < 2)
+                    cell.fill = kLabelFill;
+                if (c == result)
+                    cell.fill = cell.text == u"Pass" ? kYesFill : kNoFill;
+                if (result < 0 && c >= 2) {
+                    cell.align = Qt::AlignLeft;
+                    cell.maxLines = kWrappedLines;
+                }
+                row.append(cell);
+            }
+            rows.append(row);
+        }
+        y += b.table(left, y, widths, rows) + kSectionGap;
+    }
+}
+
 }  // namespace
 
 QFont ReportFont(TextStyle style, double dpi) {
@@ -876,6 +939,9 @@ ReportPageLayout LayOutReportPage(const ReportDocument& document, int index, con
         break;
     case PageRole::TotalSystemCharts:
         LayOutChartPage(b, page, body, QStringLiteral("Total System"), {});
+        break;
+    case PageRole::Assessment:
+        LayOutAssessmentPage(b, page, body);
         break;
     case PageRole::SystemData:
         LayOutSystemDataPage(b, page, body);

@@ -119,7 +119,7 @@ ResultsDisplay::ResultsDisplay(project::Workspace& workspace, project::OverloadB
                                project::MessageSink& messages, ChartSet& charts,
                                const QLocale& locale)
     : m_workspace(workspace), m_blinker(blinker), m_messages(messages), m_charts(charts),
-      m_separators(SeparatorsOf(locale)) {
+      m_separators(SeparatorsOf(locale)), m_assessment(workspace.form, m_separators) {
     m_workspace.engine.setObserver(this);
 }
 
@@ -177,6 +177,8 @@ void ResultsDisplay::ShowProjectResults() {
     for (const char* tab : {"PCC1_GR01", "PCC1_GR02", "ttsIrmsPcc1", "ttsVrmsPcc1"})
         form.setVisible(QString::fromLatin1(tab), specified);
     set(QStringLiteral("lblContributionLoadUnits"), powerUnit());
+    // Filled in again once the project's verdicts are in.
+    m_assessment.clear(specified);
 
     const engine::SystemTable& systems = m_workspace.systems;
     if (systems.count() == 0) {
@@ -390,6 +392,7 @@ void ResultsDisplay::projectVerdictsReady(const engine::Engine& engine) {
         set(f.dedicated[p], yesNo(v[p].Dedicated));
         set(f.iec[p], yesNo(v[p].Iec));
     }
+    m_assessment.show(engine, m_workspace.options.SpecifyPcc1);
 }
 
 // --- charts ---

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "results/AssessmentDisplay.h"
 #include "results/ChartData.h"
 #include "results/FormatNumber.h"
 
@@ -91,6 +92,10 @@ class ResultsDisplay : public engine::EngineObserver {
     // the non-empty ones, as of the last refresh (the report's customer block).
     const QStringList& CustomerLines() const { return m_customerLines; }
 
+    // The IEEE 519-2014 / 2022 panel of step 4 and the assessment it shows.
+    const AssessmentDisplay& assessment() const { return m_assessment; }
+    AssessmentDisplay& assessment() { return m_assessment; }
+
     QString format(double value, int decimals) const {
         return FormatNumber(value, decimals, m_separators);
     }
@@ -147,6 +152,7 @@ class ResultsDisplay : public engine::EngineObserver {
     project::MessageSink& m_messages;
     ChartSet& m_charts;
     NumberSeparators m_separators;
+    AssessmentDisplay m_assessment;
 
     bool m_deferring = false;  // inside the project's pass, before its own figures
     Pending m_pending;

@@ -23,6 +23,7 @@
 #include "project/Workspace.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
+#include "shell/AssessmentDetailsDialog.h"
 #include "shell/ChartPanel.h"
 #include "shell/FormBinder.h"
 #include "shell/MitigationDialog.h"
@@ -86,6 +87,12 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
     hooks.tools.viewLimits = m_services.viewLimits;
     m_mitigation = std::make_unique<project::MitigationCommand>(workspace, settings);
     hooks.tools.suggestMitigation = [this, &messages] { return suggestMitigation(messages); };
+    hooks.tools.viewAssessmentDetails = [this] {
+        if (const auto& assessments = m_display->assessment().last()) {
+            AssessmentDetailsDialog details(*assessments, m_display->separators(), this);
+            details.exec();
+        }
+    };
     // "Print Project" on step 3 is the printer's way out too.
     hooks.report.preview = m_services.previewReport;
     hooks.report.print = m_services.printReport;

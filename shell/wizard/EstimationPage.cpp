@@ -10,11 +10,65 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
 
+#include "results/AssessmentDisplay.h"
 #include "shell/wizard/WizardSteps.h"
 #include "shell/wizard/WizardWidgets.h"
 
 namespace quorvane::shell::wizard {
+
+namespace {
+
+// The IEEE 519-2014 / 2022 assessment beside the program's own verdicts: a row per point,
+// for each edition its pass or fail and its worst criterion; "Details…" lists every
+// failing order.
+QGroupBox* buildIeee519Panel(QWidget* parent) {
+    QGroupBox* panel = group(parent, "IEEE 519-2014 / 2022", "grpStep5Ieee519");
+    auto* grid = new QGridLayout(panel);
+    int column = 1;
+    for (const engine::Ieee519Edition edition : engine::kIeee519Editions) {
+        const std::string_view name = engine::Ieee519EditionName(edition);
+        QLabel* caption = heading(panel, std::string(name).c_str());
+        grid->addWidget(caption, 0, column, 1, 2);
+        column += 2;
+    }
+    for (const engine::Pcc point : {engine::Pcc1, engine::Pcc2}) {
+        const int row = point == engine::Pcc1 ? 1 : 2;
+        const QByteArray captionName = results::kIeee519Pcc1Caption.toLatin1();
+        grid->addWidget(point == engine::Pcc1 ? label(panel, "PCC1", captionName.constData())
+                                              : label(panel, "PCC2"),
+                        row, 0);
+        column = 1;
+        for (const engine::Ieee519Edition edition : engine::kIeee519Editions) {
+            for (const bool worst : {false, true}) {
+                const QByteArray name =
+                    results::Ieee519PanelField(edition, point, worst).toLatin1();
+                QLabel* value = textValue(panel, name.constData());
+                if (!worst)
+                    value->setMinimumWidth(textWidth(value, QStringLiteral("Fail")));
+                grid->addWidget(value, row, column++);
+            }
+        }
+    }
+    const QByteArray detailsName = results::kIeee519DetailsButton.toLatin1();
+    QPushButton* details = button(panel, detailsName.constData(), "");
+    details->setText(QStringLiteral("&Details\u2026"));
+    details->setToolTip(QStringLiteral("Every order that fails, with its value and limit"));
+    details->setEnabled(false);  // until there is an assessment to show
+    // The editions side by side at the left, "Details…" at the right.
+    grid->setColumnStretch(column, 1);
+    grid->addWidget(details, 1, column + 1, 2, 1, Qt::AlignVCenter);
+    grid->setHorizontalSpacing(12);
+    // Room for a usual worst criterion, so that the columns stay put from one project to
+    // the next.
+    const int worstWidth = textWidth(panel, QStringLiteral("TDD 99.9 % / 15.0 % (9.99\u00d7)"));
+    for (const int worstColumn : {2, 4})
+        grid->setColumnMinimumWidth(worstColumn, worstWidth);
+    return panel;
+}
+
+}  // namespace
 
 QWidget* buildEstimationPage() {
     QWidget* step = page("tsStep4");
@@ -82,6 +136,7 @@ QWidget* buildEstimationPage() {
                            {"lblStep5IecPcc1Value", "lblStep5IecPcc2Value"}},
                           true));
     layout->addWidget(total);
+    layout->addWidget(buildIeee519Panel(content));
 
     layout->addWidget(
         buildSupply(content, {"lblStep5FrequencyValue",

@@ -46,6 +46,12 @@ QWidget* buildReportPage() {
         graphs->addWidget(checkBox(contents, name, caption), graphRow++, 1);
     }
     choices->addLayout(graphs, row++, 1);
+    // An addition to either kind of report: a page after the summary or the total-system
+    // charts.
+    choices->addWidget(checkBox(contents, "PAGE_R2D", "IEEE 519-2014/2022 Assessment",
+                                "Adds a page assessing the project against IEEE 519-2014 and "
+                                "IEEE 519-2022"),
+                       row++, 0, 1, 2);
     choices->setColumnStretch(1, 1);
     choices->setRowStretch(row, 1);
     layout->addWidget(contents, 1);

@@ -82,6 +82,9 @@ void CliReportTest::usageErrors_data() {
                                                "--output",         pdf,
                                                "--no-system-data", "--no-chart-pages"}
                                 << "Atleast one report section has to be selected!";
+    QTest::newRow("assessment and no assessment")
+        << QStringList{"report", file, "--output", pdf, "--assessment", "--no-assessment"}
+        << "exclude each other";
     QTest::newRow("chart pages without their graphs")
         << QStringList{"report", file, "--output", pdf, "--chart-pages", "--graphs", "1,2"}
         << "graphs 3 to 6";
@@ -146,6 +149,13 @@ void CliReportTest::pages_data() {
         << "kw_mixed_drives" << QStringList{"--graphs", "5"} << 2 * 5;
     QTest::newRow("data pages only")
         << "kw_mixed_drives" << QStringList{"--no-chart-pages", "--graphs", "none"} << 5;
+    // The assessment page after the summary, or after the total-system charts.
+    QTest::newRow("summary and assessment")
+        << "worked_example" << QStringList{"--summary", "--assessment"} << 2;
+    QTest::newRow("full and assessment")
+        << "kw_mixed_drives" << QStringList{"--assessment"} << 2 + 3 * 5;
+    QTest::newRow("no assessment")
+        << "worked_example" << QStringList{"--summary", "--no-assessment"} << 1;
 }
 
 // The report has the pages its choices plan, with the systems' titles on them.
@@ -160,8 +170,11 @@ void CliReportTest::pages() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.isEmpty());
     QCOMPARE(quorvane::tests::pdfPageCount(pdf), pages);
-    if (pages > 1)
-        QVERIFY(quorvane::tests::pdfText(pdf).contains(QStringLiteral("Conveyor motors")));
+    const QString text = quorvane::tests::pdfText(pdf);
+    if (pages > 1 && caseName == u"kw_mixed_drives")
+        QVERIFY(text.contains(QStringLiteral("Conveyor motors")));
+    QCOMPARE(text.contains(QStringLiteral("IEEE 519-2014 / 2022 Assessment")),
+             options.contains(QStringLiteral("--assessment")));
 }
 
 // Each format by the desktop export's writers, at PATH as given. GIF, BMP and JPG write

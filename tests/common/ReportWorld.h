@@ -31,7 +31,8 @@ inline QString casePath(const QString& name) {
 }
 
 // The choices from a compact text: "S" (summary only) or "F" (full), then System Data and
-// Chart Page(s) as 1/0, then G1 … G6, e.g. "F10000010".
+// Chart Page(s) as 1/0, then G1 … G6, e.g. "F10000010", and an "A" after them when the
+// IEEE 519-2014/2022 assessment page is chosen.
 inline ReportChoices choicesOf(const QString& code) {
     ReportChoices c;
     c.summaryOnly = code.at(0) == u'S';
@@ -39,6 +40,7 @@ inline ReportChoices choicesOf(const QString& code) {
     c.chartPages = code.at(2) == u'1';
     for (std::size_t i = 0; i < c.graphs.size(); ++i)
         c.graphs[i] = code.at(static_cast<qsizetype>(3 + i)) == u'1';
+    c.assessment = code.endsWith(u'A');
     return c;
 }
 
@@ -48,6 +50,8 @@ inline QString codeOf(const ReportChoices& c) {
     code += c.chartPages ? u'1' : u'0';
     for (const bool g : c.graphs)
         code += g ? u'1' : u'0';
+    if (c.assessment)
+        code += u'A';
     return code;
 }
 

@@ -47,9 +47,12 @@ inline std::unique_ptr<World> OpenCase(const QString& name, const QString& folde
 // escape.
 inline const QString kCustomerLine = QStringLiteral("{Attn.} \\ <Ops> & \"Co\" 'A'");
 
-// The summary-only report's page, then every page of the full report.
+// The summary-only report's page, then every page of the full report, the assessment page
+// included.
 inline ReportDocument ExportDocument(World& world) {
-    ReportDocument document = world.prepare(kEverything);
+    ReportChoices everything = kEverything;
+    everything.assessment = true;
+    ReportDocument document = world.prepare(everything);
     ReportPage summary = world.prepare(kSummaryOnly).pages.value(0);
     summary.fields[QStringLiteral("PROJECT_NAME_FIELD")].text += kNameSuffix;
     summary.fields[QStringLiteral("CUSTOMER_INFO_FIELD")].text +=

@@ -26,6 +26,7 @@
 #include "project/Workspace.h"
 #include "report/ReportDocument.h"
 #include "results/ResultsDisplay.h"
+#include "tests/common/Ieee519Fixture.h"
 #include "tests/common/ReportWorld.h"
 #include "tests/common/ScriptedUserInterface.h"
 
@@ -88,6 +89,9 @@ QString describe(const ReportPage& page) {
     case PageRole::TotalSystemCharts:
         text = QStringLiteral("T");
         break;
+    case PageRole::Assessment:
+        text = QStringLiteral("A");
+        break;
     case PageRole::SystemData:
         text = QStringLiteral("D%1").arg(page.systemNumber);
         break;
@@ -135,6 +139,7 @@ class ReportContentTest : public QObject {
     void checks();
     void pagePlan_data();
     void pagePlan();
+    void assessmentPage();
     void summaryCells_data();
     void summaryCells();
     void summaryIsTheEstimate_data();
@@ -160,7 +165,7 @@ class ReportContentTest : public QObject {
 // --- the choices ---
 
 void ReportContentTest::choices_data() {
-    // The step-5 controls as the wizard sets them, all ten at once.
+    // The step-5 controls as the wizard sets them, all eleven at once.
     QTest::addColumn<QString>("checked");  // the ticked controls
     QTest::addColumn<QString>("expected");
 
@@ -174,6 +179,10 @@ void ReportContentTest::choices_data() {
                                               << "F01000010";
     QTest::newRow("nothing ticked") << ""
                                     << "F00000000";
+    QTest::newRow("assessment in a summary") << "PAGE_R1 PAGE_R2D"
+                                             << "S00000000A";
+    QTest::newRow("assessment in a full report") << "PAGE_R2 PAGE_R2B PAGE_R2D G1"
+                                                 << "F10100000A";
 }
 
 void ReportContentTest::choices() {
@@ -185,8 +194,8 @@ void ReportContentTest::choices() {
     project::TReg settings(store);
     World world;
     const QStringList ticked = checked.split(u' ', Qt::SkipEmptyParts);
-    for (const char* control :
-         {"PAGE_R1", "PAGE_R2", "PAGE_R2B", "PAGE_R2C", "G1", "G2", "G3", "G4", "G5", "G6"}) {
+    for (const char* control : {"PAGE_R1", "PAGE_R2", "PAGE_R2B", "PAGE_R2C", "PAGE_R2D", "G1",
+                                "G2", "G3", "G4", "G5", "G6"}) {
         const QString name = QString::fromLatin1(control);
         world.w.form.setSelection(name, ticked.contains(name) ? 1 : 0);
     }
@@ -312,6 +321,15 @@ void ReportContentTest::pagePlan_data() {
                                      << "T[TI,TV] D1 D2";
     QTest::newRow("chart pages without a chart") << "F01000000"
                                                  << "";
+    // The assessment page after the summary, or after the total-system charts (first when
+    // there are none).
+    QTest::newRow("summary and assessment") << "S11111111A"
+                                            << "S A";
+    QTest::newRow("full report and assessment")
+        << "F11111111A"
+        << "T[TI,TV] A D1 C1[I1,V1] C1[I2,V2] D2 C2[I1,V1] C2[I2,V2]";
+    QTest::newRow("assessment, no total charts") << "F10000000A"
+                                                 << "A D1 D2";
 }
 
 void ReportContentTest::pagePlan() {
@@ -323,6 +341,50 @@ void ReportContentTest::pagePlan() {
     const ReportDocument document = world.prepare(choicesOf(choices));
     QCOMPARE(describe(document), pages);
     QCOMPARE(document.date, QDate(2024, 5, 17));
+}
+
+// The assessment page holds what the step-4 panel shows: the four criteria of each point
+// and edition, and the orders over their limits, in the display's separators.
+void ReportContentTest::assessmentPage() {
+    World world(project::ProgramOptions{}, QLocale(QLocale::German, QLocale::Germany));
+    world.open(QStringLiteral("worked_example"));
+    world.display.assessment().show(tests::Ieee519Fixture());
+
+    const ReportDocument document = world.prepare(choicesOf(QStringLiteral("S11111111A")));
+    QCOMPARE(document.pages.size(), 2);
+    const ReportPage& page = document.pages[1];
+    QCOMPARE(page.role, PageRole::Assessment);
+    QCOMPARE(page.text(QStringLiteral("ASSESSMENT_TITLE")),
+             QStringLiteral("IEEE 519-2014 / 2022 Assessment"));
+    QVERIFY(page.text(QStringLiteral("ASSESSMENT_NOTE")).contains(QStringLiteral("1992")));
+    QCOMPARE(page.tables.size(), 2);
+
+    const report::ReportTable& criteria = page.tables[0];
+    QCOMPARE(criteria.captions.size(), 7);
+    QCOMPARE(criteria.rows.size(), 16);
+    QCOMPARE(criteria.rows[3],
+             (QStringList{"PCC1", "IEEE 519-2014", "I h24", "0,0500", "0,0375", "1,33", "Fail"}));
+    QCOMPARE(criteria.rows[10],
+             (QStringList{"PCC2", "IEEE 519-2014", "TDD", "89,1", "15,0", "5,94", "Fail"}));
+    QCOMPARE(criteria.rows[13],
+             (QStringList{"PCC2", "IEEE 519-2022", "V h5", "1,9", "5,0", "0,38", "Pass"}));
+
+    const QList<QStringList> failing{
+        {"PCC1", "IEEE 519-2014", "None", "h24 0,0500/0,0375"},
+        {"PCC1", "IEEE 519-2022", "None", "None"},
+        {"PCC2", "IEEE 519-2014", "None", "h2 4,0/3,0, h5 61,2/12,0, h7 40,3/12,0"},
+        {"PCC2", "IEEE 519-2022", "None", "h5 61,2/12,0, h7 40,3/12,0"}};
+    QCOMPARE(page.tables[1].rows, failing);
+
+    // Without PCC1 in the assessment, its rows are left out.
+    results::Ieee519Assessments pcc2Only = tests::Ieee519Fixture();
+    for (engine::Ieee519Assessment& a : pcc2Only)
+        a.pcc1.reset();
+    world.display.assessment().show(pcc2Only);
+    const ReportPage alone = world.prepare(choicesOf(QStringLiteral("S11111111A"))).pages[1];
+    QCOMPARE(alone.tables[0].rows.size(), 8);
+    QCOMPARE(alone.tables[1].rows.size(), 2);
+    QCOMPARE(alone.tables[1].rows[0][0], QStringLiteral("PCC2"));
 }
 
 // --- the summary ---

@@ -229,6 +229,8 @@ class ReportPainterTest : public QObject {
     void layoutFitsThePaper_data();
     void layoutFitsThePaper();
     void longTextsAreWrappedOrElided();
+    void assessmentPageFits_data();
+    void assessmentPageFits();
     void titleLineAndFooter();
     void hiddenObjectsAreLeftOut_data();
     void hiddenObjectsAreLeftOut();
@@ -386,6 +388,53 @@ void ReportPainterTest::layoutFitsThePaper() {
     QCOMPARE(ItemsOf(summary, ReportItem::Kind::SupplyDiagram).size(), 1);
     QCOMPARE(ItemsOf(summary, ReportItem::Kind::Logo).size(), 1);
     QCOMPARE(ItemsOf(layouts[1], ReportItem::Kind::Chart).size(), 2);
+}
+
+void ReportPainterTest::assessmentPageFits_data() {
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("Letter") << QPageSize::Letter;
+    QTest::newRow("A4") << QPageSize::A4;
+}
+
+// The longest assessment page: every order 2 … 50 over its four-decimal limit, voltage and
+// current, at both points in both editions. It stays on its page above the disclaimer,
+// its tables whole, the lists of orders ending in an ellipsis.
+void ReportPainterTest::assessmentPageFits() {
+    QFETCH(QPageSize::PageSizeId, paper);
+    quorvane::engine::Ieee519PointResult point;
+    point.voltageThd = {0, 123.4567, 0.0375, false};
+    point.voltageWorst = {49, 123.4567, 0.0375, false};
+    point.tdd = {0, 123.4567, 0.0375, false};
+    point.currentWorst = {49, 123.4567, 0.0375, false};
+    point.pass = false;
+    for (const bool voltage : {true, false})
+        for (int order = 2; order <= 50; ++order)
+            point.failures.push_back({voltage, order, 123.4567, 0.0375});
+    quorvane::results::Ieee519Assessments assessments;
+    for (quorvane::engine::Ieee519Assessment& a : assessments) {
+        a.pcc1 = point;
+        a.pcc2 = point;
+    }
+    ReportDocument document;
+    document.pages.append(AssessmentReportPage(assessments, quorvane::results::NumberSeparators{}));
+
+    const ReportPageLayout layout = LayOut(document, paper).constFirst();
+    const QString fault = CheckGeometry(layout);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    double bottom = 0.0;
+    for (const ReportItem& item : layout.items)
+        if (item.kind == ReportItem::Kind::Frame)
+            bottom = std::max(bottom, item.rect.bottom());
+    QVERIFY2(bottom <= layout.body.bottom(), qPrintable(QString::number(bottom)));
+    // 16 rows of criteria, 4 of orders, each under its captions.
+    int failCells = 0;
+    int elided = 0;
+    for (const ReportItem& item : ItemsOf(layout, ReportItem::Kind::Text)) {
+        failCells += item.lines == QStringList{QStringLiteral("Fail")} ? 1 : 0;
+        elided += !item.lines.isEmpty() && item.lines.last().endsWith(QChar(0x2026)) ? 1 : 0;
+    }
+    QCOMPARE(failCells, 16);
+    QCOMPARE(elided, 8);
 }
 
 void ReportPainterTest::longTextsAreWrappedOrElided() {

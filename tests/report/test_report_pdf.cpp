@@ -8,6 +8,7 @@
 
 #include "project/FormModel.h"
 #include "report/ReportPainter.h"
+#include "tests/common/Ieee519Fixture.h"
 #include "tests/common/Poppler.h"
 #include "tests/common/ReportWorld.h"
 
@@ -56,6 +57,8 @@ class ReportPdfTest : public QObject {
     void systemPagesShowTheirSystem();
     void totalSystemCharts_data();
     void totalSystemCharts();
+    void assessmentPage_data();
+    void assessmentPage();
     void fontsEmbedded();
     void documentInformation();
     void logo_data();
@@ -83,6 +86,10 @@ void ReportPdfTest::pageCount_data() {
                                    << "F11110010" << 1 + 2 * 5;
     QTest::newRow("data pages only") << "kw_mixed_drives"
                                      << "F10000000" << 5;
+    QTest::newRow("summary and assessment") << "worked_example"
+                                            << "S11111111A" << 2;
+    QTest::newRow("full, 5 systems, assessment") << "kw_mixed_drives"
+                                                 << "F11111111A" << 2 + 3 * 5;
 }
 
 void ReportPdfTest::pageCount() {
@@ -196,6 +203,34 @@ void ReportPdfTest::totalSystemCharts() {
              current);
     QCOMPARE(page.contains(QStringLiteral("Harmonic Voltage Graph at PCC2 (Total System)")),
              voltage);
+}
+
+void ReportPdfTest::assessmentPage_data() {
+    QTest::addColumn<QString>("choices");
+    QTest::addColumn<int>("page");  // the assessment's, 1-based
+    QTest::newRow("after the summary") << "S11111111A" << 2;
+    QTest::newRow("after the total-system charts") << "F11111111A" << 2;
+}
+
+// The assessment page reads as the step-4 panel's assessment: each criterion's value,
+// limit, ratio and result, and the orders over their limits.
+void ReportPdfTest::assessmentPage() {
+    QFETCH(QString, choices);
+    QFETCH(int, page);
+    World world;
+    world.open(QStringLiteral("worked_example"));
+    world.display.assessment().show(tests::Ieee519Fixture());
+    const QString pdf = write(world, choicesOf(choices));
+    const QString text = simplified(pdfText(pdf, page));
+    for (const QString& expected :
+         {QStringLiteral("IEEE 519-2014 / 2022 Assessment"),
+          QStringLiteral("additions beside the IEEE 519-1992 verdicts"),
+          QStringLiteral("IEEE 519-2014"), QStringLiteral("IEEE 519-2022"),
+          QStringLiteral("TDD 89.1 15.0 5.94 Fail"), QStringLiteral("I h24 0.0500 0.0375 1.33"),
+          QStringLiteral("V h5 1.9 5.0 0.38 Pass"),
+          QStringLiteral("h2 4.0/3.0, h5 61.2/12.0, h7 40.3/12.0")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+    QVERIFY(!simplified(pdfText(pdf, page - 1)).contains(QStringLiteral("IEEE 519-2022")));
 }
 
 // Every font the report uses travels inside the file.

@@ -332,8 +332,6 @@ void CliAdviseTest::currentEditionsPassAfterTheChanges() {
     QFETCH(QString, target);
     QFETCH(QString, edition);
     const QString file = dataFile("worked_example.QVRProj");
-    if (!json(run({"estimate", file, "--json"}).out).contains(QStringLiteral("assessments")))
-        QSKIP("estimate --json has no assessments yet");
     const Run r = run({"advise", file, "--target", target, "--json"});
     QCOMPARE(r.exitCode, 0);
     const QJsonObject advice = json(r.out);

@@ -422,8 +422,6 @@ void MitigationAdvisorTest::editionsOfTheCurrentStandard_data() {
 // with the margin, and greedy stays close to the cheapest.
 void MitigationAdvisorTest::editionsOfTheCurrentStandard() {
     QFETCH(AdvisorTarget, target);
-    if (Ieee519TddLimitPct(480.0, 50.0) == 0.0)
-        QSKIP("the IEEE 519-2014/2022 assessment is not built in");
     const Ieee519Edition edition =
         target == AdvisorTarget::Ieee519_2014 ? Ieee519Edition::Y2014 : Ieee519Edition::Y2022;
     AdvisorOptions options;

@@ -114,12 +114,6 @@ engine::AdvisorOptions optionsFor(AdvisorTarget target, bool pcc1, bool iec, dou
     return options;
 }
 
-// The advisor is still the placeholder that returns nothing (no default costs).
-bool placeholderAdvisor() {
-    const auto costs = engine::DefaultFrontEndCosts();
-    return std::all_of(costs.begin(), costs.end(), [](double c) { return c == 0.0; });
-}
-
 // One program state: settings in a temporary folder, a scripted user, the fixture file
 // opened (without the wizard) as the active project.
 struct World {
@@ -430,8 +424,6 @@ void MitigationCommandTest::advisesOnRefreshedEstimate() {
 // End to end with the real advisor: the suggestion for a failing project, applied to a
 // copy, leaves a copy that needs no further change.
 void MitigationCommandTest::realAdvisorEndToEnd() {
-    if (placeholderAdvisor())
-        QSKIP("runs once the mitigation advisor itself is in place");
     for (const AdvisorTarget target :
          {AdvisorTarget::Ieee519_1992, AdvisorTarget::Ieee519_2014, AdvisorTarget::Ieee519_2022}) {
         World world;

@@ -248,8 +248,6 @@ void AssessmentDisplayTest::failedCalculation() {
 // is furthest over on TDD, 5.94 times its 15 %; PCC1 (13.8 kV, Isc/IL 5528.9, the > 1000
 // row) on the fifth order, 4.58 times its 15 %. PCC1 shows only when specified.
 void AssessmentDisplayTest::workedExampleEndToEnd() {
-    if (engine::Ieee519TddLimitPct(480.0, 230.8) == 0.0)
-        QSKIP("the IEEE 519-2014/2022 assessment is not filled in yet");
     for (const bool specified : {true, false}) {
         World world;
         QVERIFY(world.openWorkedExample());

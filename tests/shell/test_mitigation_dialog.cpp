@@ -235,11 +235,8 @@ void MitigationDialogTest::withoutSystemsOffersOne() {
 }
 
 // The costs and margin the user edits are kept, and "Restore defaults" brings the defaults
-// back. Needs the advisor's settings store, which the placeholder does not keep.
+// back.
 void MitigationDialogTest::costsAndMarginAreStored() {
-    const auto defaults = engine::DefaultFrontEndCosts();
-    if (std::all_of(defaults.begin(), defaults.end(), [](double c) { return c == 0.0; }))
-        QSKIP("runs once the advisor's settings are in place");
     World world;
     QVERIFY(world.openOnStep4());
     QVERIFY(world.suggest([](shell::MitigationDialog& dialog) {
@@ -259,7 +256,7 @@ void MitigationDialogTest::costsAndMarginAreStored() {
     QCOMPARE(shown, 3.5);
     stored = project::ReadAdvisorOptions(world.settings);
     // As the window shows costs: to two decimals.
-    QCOMPARE(stored.costPerKw[2], std::round(defaults[2] * 100.0) / 100.0);
+    QCOMPARE(stored.costPerKw[2], std::round(engine::DefaultFrontEndCosts()[2] * 100.0) / 100.0);
     QCOMPARE(stored.marginPct, 12.0);
 }
 

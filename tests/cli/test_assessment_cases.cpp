@@ -8,12 +8,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "JsonCompare.h"
+#include "tests/common/CliRun.h"
 
 namespace {
 
@@ -74,19 +74,13 @@ void AssessmentCasesTest::estimateMatchesExpected() {
         QCOMPARE(store.status(), QSettings::NoError);
     }
 
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("HOME"), config.path());
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(QUORVANE_CLI),
-                  {QStringLiteral("estimate"), kProjectFile, QStringLiteral("--json")});
-    QVERIFY2(process.waitForFinished(60000), "quorvane-cli did not finish");
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
-    const QJsonDocument actual =
-        QJsonDocument::fromJson(process.readAllStandardOutput(), &parseError);
+    const quorvane::tests::CliRun run = quorvane::tests::RunCli(
+        QStringLiteral(QUORVANE_CLI),
+        {QStringLiteral("estimate"), kProjectFile, QStringLiteral("--json")}, config.path(),
+        folder);
+    QVERIFY2(run.finished, "quorvane-cli did not finish");
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QJsonDocument actual = QJsonDocument::fromJson(run.out, &parseError);
     QVERIFY2(parseError.error == QJsonParseError::NoError && actual.isObject(),
              qPrintable(parseError.errorString()));
 

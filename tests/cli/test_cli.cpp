@@ -3,20 +3,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <sys/stat.h>
 
+#include "tests/common/CliRun.h"
+
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = quorvane::tests::CliRun;
 
 QString dataFile(const char* name) {
     return QStringLiteral(QUORVANE_TEST_DATA_DIR "/") + QString::fromLatin1(name);
@@ -30,16 +27,7 @@ class CliTest : public QObject {
   public:
     // Every run gets an empty settings folder, so the user's own options never count.
     Run run(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-        env.insert(QStringLiteral("HOME"), m_config.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUORVANE_CLI), arguments);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return quorvane::tests::RunCli(QStringLiteral(QUORVANE_CLI), arguments, m_config.path());
     }
 
     QJsonObject estimateJson(const QString& file, const QStringList& extra = {}) {

@@ -5,19 +5,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
+#include "tests/common/CliRun.h"
+
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = quorvane::tests::CliRun;
 
 QString dataFile(const char* name) {
     return QStringLiteral(QUORVANE_TEST_DATA_DIR "/") + QString::fromLatin1(name);
@@ -73,16 +70,7 @@ class CliAdviseTest : public QObject {
   public:
     // Every run reads the settings of its own empty folder, unless a test writes them.
     Run run(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config->path());
-        env.insert(QStringLiteral("HOME"), m_config->path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUORVANE_CLI), arguments);
-        if (!process.waitForFinished(60000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return quorvane::tests::RunCli(QStringLiteral(QUORVANE_CLI), arguments, m_config->path());
     }
 
     QJsonObject json(const QByteArray& out) {

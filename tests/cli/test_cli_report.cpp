@@ -2,19 +2,15 @@
 // the files it writes without a display, in each format.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/common/CliRun.h"
 #include "tests/common/Poppler.h"
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = quorvane::tests::CliRun;
 
 QString caseFile(const char* name) {
     return QStringLiteral(QUORVANE_GOLDEN_CASES_DIR "/") + QString::fromLatin1(name) +
@@ -30,18 +26,8 @@ class CliReportTest : public QObject {
     // Every run gets an empty settings folder, so the user's own choices never count, and
     // no display: no platform chosen, no X or Wayland server named.
     Run run(const QStringList& arguments) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-        env.insert(QStringLiteral("HOME"), m_config.path());
-        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QString::fromLatin1(name));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QUORVANE_CLI), arguments);
-        if (!process.waitForFinished(120000))
-            return {};
-        return {process.exitCode(), process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return quorvane::tests::RunCli(QStringLiteral(QUORVANE_CLI), arguments, m_config.path(), {},
+                                       quorvane::tests::CliDisplay::None);
     }
 
     QString output(const char* name) const { return m_out.filePath(QString::fromLatin1(name)); }

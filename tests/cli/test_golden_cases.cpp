@@ -7,11 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "JsonCompare.h"
+#include "tests/common/CliRun.h"
 
 namespace {
 
@@ -70,18 +70,13 @@ void GoldenCasesTest::estimateMatchesExpected() {
 
     // Run in the case folder with the file's bare name, so "file" is the same everywhere;
     // an empty settings folder keeps the user's own options out.
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
-    env.insert(QStringLiteral("HOME"), m_config.path());
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(QUORVANE_CLI),
-                  {QStringLiteral("estimate"), kProjectFile, QStringLiteral("--json")});
-    QVERIFY2(process.waitForFinished(60000), "quorvane-cli did not finish");
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    const QByteArray out = process.readAllStandardOutput();
-    const QByteArray err = process.readAllStandardError();
+    const quorvane::tests::CliRun run = quorvane::tests::RunCli(
+        QStringLiteral(QUORVANE_CLI),
+        {QStringLiteral("estimate"), kProjectFile, QStringLiteral("--json")}, m_config.path(),
+        folder);
+    QVERIFY2(run.finished, "quorvane-cli did not finish");
+    const QByteArray& out = run.out;
+    const QByteArray& err = run.err;
 
     const QJsonDocument actual = QJsonDocument::fromJson(out, &parseError);
     QVERIFY2(parseError.error == QJsonParseError::NoError && actual.isObject(),
@@ -89,9 +84,9 @@ void GoldenCasesTest::estimateMatchesExpected() {
                         QStringLiteral("\n") + QString::fromUtf8(err)));
     // A calculation error is reported both ways: in "error" and by exit code 1.
     const int expectedExit = expected.object().value(QStringLiteral("error")).isNull() ? 0 : 1;
-    QVERIFY2(process.exitCode() == expectedExit,
+    QVERIFY2(run.exitCode == expectedExit,
              qPrintable(QStringLiteral("exit code %1, expected %2; standard error: %3")
-                            .arg(process.exitCode())
+                            .arg(run.exitCode)
                             .arg(expectedExit)
                             .arg(QString::fromUtf8(err))));
 

@@ -750,19 +750,27 @@ void restartWithOneSystemSet(Advisor& advisor, std::vector<int>& config, Judgeme
     }
 }
 
+// The answer when there is nothing to search: the project already passes with the margin
+// (no change needed), or it cannot be figured at all.
+std::optional<AdvisorResult> resultWithoutSearch(const Advisor& advisor) {
+    if (advisor.before().passMargin) {
+        AdvisorResult result = resultOf(advisor, advisor.original(), advisor.before());
+        result.needed = false;
+        return result;
+    }
+    if (!advisor.ready())
+        return resultOf(advisor, advisor.original(), advisor.before());
+    return std::nullopt;
+}
+
 }  // namespace
 
 AdvisorResult AdviseMitigation(const Engine& calculated, const SystemTable& systems,
                                const AdvisorOptions& options) {
     Advisor advisor(calculated, systems, options);
     std::vector<int> config = advisor.original();
-    if (advisor.before().passMargin) {
-        AdvisorResult result = resultOf(advisor, config, advisor.before());
-        result.needed = false;
-        return result;
-    }
-    if (!advisor.ready())
-        return resultOf(advisor, config, advisor.before());
+    if (std::optional<AdvisorResult> early = resultWithoutSearch(advisor))
+        return *early;
 
     Judgement judged = greedySearch(advisor, config, 0);
     if (judged.passMargin) {
@@ -784,13 +792,8 @@ std::optional<AdvisorResult> AdviseExhaustively(const Engine& calculated,
     if (static_cast<int>(changeable.size()) > maxSystems)
         return std::nullopt;
     std::vector<int> config = advisor.original();
-    if (advisor.before().passMargin) {
-        AdvisorResult result = resultOf(advisor, config, advisor.before());
-        result.needed = false;
-        return result;
-    }
-    if (!advisor.ready())
-        return resultOf(advisor, config, advisor.before());
+    if (std::optional<AdvisorResult> early = resultWithoutSearch(advisor))
+        return *early;
 
     std::optional<std::pair<std::vector<int>, Judgement>> best;
     double bestCost = 0.0;

@@ -15,13 +15,17 @@ RELEASE_DIR := build-release
 ASAN_DIR := build-asan
 FUZZ_DIR := build-fuzz
 
+# Where `make install` puts the programs (PREFIX/bin, PREFIX/share ...); DESTDIR=DIR
+# stages the install below DIR.
+PREFIX ?= /usr/local
+
 # Seconds `make fuzz` runs the project reader's fuzzer.
 FUZZ_SECONDS ?= 60
 
 CTEST_FLAGS := --output-on-failure --parallel $(shell nproc 2>/dev/null || echo 2)
 
 .DEFAULT_GOAL := build
-.PHONY: deps build release run test test-asan asan-pass bench fuzz format format-check clean
+.PHONY: deps build release release-all install package run test test-asan asan-pass bench fuzz format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -42,6 +46,18 @@ release: deps
 	    -DQUORVANE_BUILD_TESTS=OFF \
 	    -DQUORVANE_BUILD_BENCH=OFF
 	cmake --build $(RELEASE_DIR) --target quorvane quorvane-cli
+
+# The release build with what it installs beside the programs: icons, manual pages ...
+release-all: release
+	cmake --build $(RELEASE_DIR)
+
+install: release-all
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# The Debian package of the release build, in build-release/ (quorvane_VERSION_ARCH.deb).
+package: release-all
+	cd $(RELEASE_DIR) && cpack -G DEB
+	@ls -1 $(RELEASE_DIR)/quorvane_*.deb
 
 run: release
 	./$(RELEASE_DIR)/app/quorvane

@@ -10,13 +10,20 @@ set -euo pipefail
 # libgif-dev, libtiff-dev: the report's GIF and multi-page TIFF exports (Qt writes
 # neither). The other report exports are read back in the tests by real clients:
 # LibreOffice Writer (RTF, headless), Chromium (HTML, headless), ImageMagick and
-# libtiff-tools (the pictures).
+# libtiff-tools (the pictures). librsvg2-bin: rsvg-convert renders the PNG icons at
+# build time. The install tests check the installed tree and the Debian package with
+# the desktop's and Debian's tools: desktop-file-utils, shared-mime-info, libxml2-utils
+# (xmllint), libfile-mimeinfo-perl (mimetype, which xdg-mime asks outside a desktop
+# session), libglib2.0-bin (gio), man-db, bash-completion, dpkg-dev (dpkg-shlibdeps for
+# CPack), lintian and file.
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make clang-format git
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libbenchmark-dev
   fontconfig fonts-dejavu-core xdg-utils
   poppler-utils libgif-dev libtiff-dev
   libreoffice-writer-nogui chromium imagemagick libtiff-tools
+  librsvg2-bin desktop-file-utils shared-mime-info libxml2-utils libfile-mimeinfo-perl
+  libglib2.0-bin man-db bash-completion dpkg-dev lintian file
 )
 
 missing=()

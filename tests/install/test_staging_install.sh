@@ -58,6 +58,9 @@ entry_value() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(entry_value Exec) == "quorvane %f" ]] || fail "Exec is '$(entry_value Exec)'"
 [[ $(entry_value Name) == "Quorvane" ]] || fail "Name is '$(entry_value Name)'"
 [[ $(entry_value Terminal) == "false" ]] || fail "Terminal is '$(entry_value Terminal)'"
+# A second start hands its file to the running copy and ends without a window: a launch
+# feedback would wait for a window that never comes. The splash screen shows at once.
+[[ $(entry_value StartupNotify) == "false" ]] || fail "StartupNotify is '$(entry_value StartupNotify)'"
 [[ $(entry_value Categories) == *"Science;"* && $(entry_value Categories) == *"Engineering;"* ]] ||
     fail "Categories is '$(entry_value Categories)'"
 [[ ";$(entry_value MimeType)" == *";$mime_type;"* ]] || fail "MimeType is '$(entry_value MimeType)'"
@@ -92,12 +95,15 @@ samples=$QUORVANE_SCRATCH/samples
 mkdir -p "$samples"
 project=$source_dir/tests/data/worked_example.QVRProj
 cp "$project" "$samples/plant.QVRProj"
-cp "$project" "$samples/LOWER.qvrproj"
-cp "$project" "$samples/older.QVR"
-cp "$project" "$samples/no-suffix" # the first line "[FILE INFO]" alone tells it
+# The globs alone tell these (their text does not start as a project's) ...
+for name in glob-only.QVRProj LOWER.qvrproj older.QVR; do
+    printf 'no project header\n' >"$samples/$name"
+done
+# ... and the first line "[FILE INFO]" alone this one.
+cp "$project" "$samples/no-suffix"
 printf 'not a project\n' >"$samples/notes.QVRProj.txt"
 
-for sample in plant.QVRProj LOWER.qvrproj older.QVR no-suffix; do
+for sample in plant.QVRProj glob-only.QVRProj LOWER.qvrproj older.QVR no-suffix; do
     # xdg-mime outside a desktop session asks mimetype (File::MimeInfo), which reads the
     # shared-mime-info database of XDG_DATA_DIRS.
     got=$(in_stage xdg-mime query filetype "$samples/$sample" 2>&1) || true

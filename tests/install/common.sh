@@ -46,7 +46,9 @@ expect() {
     fi
 }
 
-# The files an install puts under its prefix, one a line, sorted.
+# expected_files install|package: the files a plain install puts under its prefix, one a
+# line, sorted; or those of the Debian package, which adds its changelog and lintian's
+# overrides.
 expected_files() {
     local app_id=org.quorvane.Quorvane mime_icon=application-x-quorvane-project size
     {
@@ -57,11 +59,13 @@ expected_files() {
             "share/icons/hicolor/scalable/mimetypes/$mime_icon.svg" \
             share/man/man1/quorvane.1.gz share/man/man1/quorvane-cli.1.gz \
             share/bash-completion/completions/quorvane-cli \
-            share/doc/quorvane/copyright share/doc/quorvane/changelog.Debian.gz \
-            share/lintian/overrides/quorvane
+            share/doc/quorvane/copyright
         for size in 16 32 48 64 128 256; do
             printf '%s\n' "share/icons/hicolor/${size}x${size}/apps/$app_id.png" \
                 "share/icons/hicolor/${size}x${size}/mimetypes/$mime_icon.png"
         done
+        if [[ $1 == package ]]; then
+            printf '%s\n' share/doc/quorvane/changelog.Debian.gz share/lintian/overrides/quorvane
+        fi
     } | sort
 }

@@ -50,12 +50,12 @@ description=$(field Description)
     fail "the long description repeats the summary"
 
 # --- files and maintainer scripts -----------------------------------------------------------
-diff_out=$(diff <(expected_files | sed 's|^|usr/|') \
+diff_out=$(diff <(expected_files package | sed 's|^|usr/|') \
     <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||' | sort)) || true
 if [[ -n $diff_out ]]; then
     fail "the package's files differ from the expected ones (< missing, > unexpected):"$'\n'"$diff_out"
 else
-    pass "the package holds the $(expected_files | wc -l) expected files under /usr"
+    pass "the package holds the $(expected_files package | wc -l) expected files under /usr"
 fi
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | paste -sd ' ')
 expect "$control" "control md5sums" "control members (no maintainer scripts)"
@@ -79,7 +79,7 @@ dpkg_root() { dpkg --root="$root" --log=/dev/null --force-depends "$@"; }
 if dpkg_root --install "$deb" >"$QUORVANE_SCRATCH/dpkg.log" 2>&1; then
     status=$(dpkg_root --status quorvane | sed -n 's/^Status: //p')
     expect "$status" "install ok installed" "dpkg status after install"
-    missing=$(expected_files | while read -r f; do [[ -f $root/usr/$f ]] || echo "$f"; done)
+    missing=$(expected_files package | while read -r f; do [[ -f $root/usr/$f ]] || echo "$f"; done)
     [[ -z $missing ]] || fail "not installed: $missing"
     [[ -x $root/usr/bin/quorvane-cli ]] || fail "usr/bin/quorvane-cli is not executable"
     pass "installed into a scratch root"

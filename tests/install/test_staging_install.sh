@@ -30,12 +30,12 @@ mime_icon=application-x-quorvane-project
 sizes=(16 32 48 64 128 256)
 
 # --- every file in its place, and no other --------------------------------------------
-diff_out=$(diff <(expected_files) \
+diff_out=$(diff <(expected_files install) \
     <(cd "$usr" && find . -type f -printf '%P\n' | sort)) || true
 if [[ -n $diff_out ]]; then
     fail "installed files differ from the expected ones (< missing, > unexpected):"$'\n'"$diff_out"
 else
-    pass "the $(expected_files | wc -l) expected files, and no others"
+    pass "the $(expected_files install | wc -l) expected files, and no others"
 fi
 for program in quorvane quorvane-cli; do
     [[ -x $usr/bin/$program ]] || fail "bin/$program is not executable"

@@ -40,6 +40,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVANE_DISPLAY_VERSION));
+    // The installed menu entry: desktops take the window's icon and name from it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.Quorvane"));
 
     shell::QuorvaneApplication app(argc, argv);
     const QStringList arguments = commandLine(QCoreApplication::arguments());

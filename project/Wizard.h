@@ -49,8 +49,8 @@ struct WizardHooks {
     };
     // The report's outputs. The window leaves an output it cannot produce empty on purpose:
     // setHooks greys the control of every empty output (and "&Print Page" and the spectra's
-    // exports while their hook is empty), so the user sees it is unavailable instead of clicking a
-    // button that does nothing.
+    // exports while their hook is empty), so the user sees it is unavailable instead of
+    // clicking a button that does nothing.
     struct Report {
         std::function<void()> printProject;  // "Print Project" on step 3
         std::function<void()> preview;

@@ -1,7 +1,6 @@
 #include "cli/EstimateOutput.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "project/ParameterTable.h"
 #include "project/UnitConversion.h"
 #include "project/Workspace.h"
+#include "results/ExactNumber.h"
 #include "results/ResultsDisplay.h"
 
 namespace quorvane::cli {
@@ -24,8 +24,8 @@ using project::Workspace;
 namespace {
 
 // A small JSON writer that keeps the order of keys and prints numbers the way the
-// command line promises: 32-bit figures in their shortest exact form (at most 9
-// significant digits), doubles with 9 significant digits.
+// command line promises (results::ExactNumber): 32-bit figures in their shortest exact
+// form (at most 9 significant digits), doubles with 9 significant digits.
 class JsonWriter {
   public:
     void beginObject() { open('{'); }
@@ -45,17 +45,8 @@ class JsonWriter {
         m_afterKey = true;
         return *this;
     }
-    void value(float v) {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-        raw(QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer)));
-    }
-    void value(double v) {
-        char buffer[32];
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
-        raw(QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer)));
-    }
+    void value(float v) { raw(results::ExactNumber(v)); }
+    void value(double v) { raw(results::ExactNumber(v)); }
     void value(int v) { raw(QByteArray::number(v)); }
     void value(bool v) { raw(v ? "true" : "false"); }
     void value(const QString& text) {

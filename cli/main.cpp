@@ -27,6 +27,7 @@
 #include "report/ReportPainter.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
+#include "results/SpectraCsv.h"
 
 using namespace quorvane;
 using project::ReadMode;
@@ -252,7 +253,10 @@ int main(int argc, char* argv[]) {
         "Harmonic estimate and report of a project file without a window.\n\n"
         "Commands:\n"
         "  check FILE                  check a project file; prints nothing when it is sound\n"
-        "  estimate FILE               print the estimate of a project file\n"
+        "  estimate FILE               print the estimate of a project file; --csv prints\n"
+        "                              every spectrum (orders 1 to 50 at PCC1 and PCC2, of\n"
+        "                              the project and of each system alone) as one CSV\n"
+        "                              table\n"
         "  report FILE --output PATH   write the project's report as a file, a PDF file\n"
         "                              unless --format names another format\n"
         "  advise FILE                 the cheapest front-end changes that make the project\n"
@@ -265,6 +269,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption jsonOption(QStringLiteral("json"),
                                         QStringLiteral("estimate, advise: print one JSON object."));
+    const QCommandLineOption csvOption(
+        QStringLiteral("csv"),
+        QStringLiteral("estimate: print the spectra as one CSV table (RFC 4180, UTF-8, CR LF, "
+                       "a header row, '.' as the decimal point) with the JSON's figures."));
     const QCommandLineOption targetOption(
         QStringLiteral("target"),
         QStringLiteral("advise: the verdicts to pass, one of 519-1992 (the program's general "
@@ -278,6 +286,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("S,G,D"));
     const ReportOptions reportOptions;
     parser.addOption(jsonOption);
+    parser.addOption(csvOption);
     parser.addOption(limitsOption);
     parser.addOption(targetOption);
     parser.addOptions(reportOptions.all());
@@ -331,11 +340,16 @@ int main(int argc, char* argv[]) {
     const bool reportOptionSet =
         std::any_of(reportOptionList.cbegin(), reportOptionList.cend(),
                     [&parser](const QCommandLineOption& o) { return parser.isSet(o); });
-    if (command == u"check" && (parser.isSet(jsonOption) || parser.isSet(limitsOption) ||
-                                parser.isSet(targetOption) || reportOptionSet))
+    if (command == u"check" &&
+        (parser.isSet(jsonOption) || parser.isSet(csvOption) || parser.isSet(limitsOption) ||
+         parser.isSet(targetOption) || reportOptionSet))
         return usageError(QStringLiteral("check takes no options"));
     if ((estimate || advise) && reportOptionSet)
         return usageError(QStringLiteral("the report's options go with the report command"));
+    if (!estimate && parser.isSet(csvOption))
+        return usageError(QStringLiteral("--csv goes with the estimate command"));
+    if (parser.isSet(csvOption) && parser.isSet(jsonOption))
+        return usageError(QStringLiteral("--csv and --json exclude each other"));
     if (!advise && parser.isSet(targetOption))
         return usageError(QStringLiteral("--target goes with the advise command"));
     engine::AdvisorTarget target = engine::AdvisorTarget::Ieee519_2014;
@@ -433,8 +447,11 @@ int main(int argc, char* argv[]) {
         return result.feasible ? kExitOk : kExitRefused;
     }
 
-    printOut(parser.isSet(jsonOption) ? cli::EstimateJson(file, w, error)
-                                      : cli::EstimateSummary(file, w, error));
+    if (parser.isSet(csvOption))
+        printOut(results::SpectraCsv(w));
+    else
+        printOut(parser.isSet(jsonOption) ? cli::EstimateJson(file, w, error)
+                                          : cli::EstimateSummary(file, w, error));
     if (error)
         printErr(QString::fromLatin1(engine::CalcErrorText(*error)));
     return error ? kExitRefused : kExitOk;

@@ -123,7 +123,9 @@ void Wizard::setHooks(WizardHooks hooks) {
         {"ExportSelection", bool(report.exportFile)},
         {"EmailButton", bool(report.email)},
         {"EditReportButton", bool(report.editLayout)},
-        {"btnPrintPage", bool(m_hooks.charts.printPage)}};
+        {"btnPrintPage", bool(m_hooks.charts.printPage)},
+        {"btnExportSpectra", bool(m_hooks.charts.exportSpectra)},
+        {"btnExportSystemSpectra", bool(m_hooks.charts.exportSystemSpectra)}};
     for (const auto& [name, available] : outputs)
         form.setEnabled(QString::fromLatin1(name), available);
     m_workspace.inputs.setHooks({[this] { refresh(); }, [this] { storeAndRecalculate(); }});
@@ -668,6 +670,14 @@ void Wizard::click(const QString& name) {
         GraphGoBackClick();
     } else if (name == u"btnPrintPage") {
         call(m_hooks.charts.printPage);
+    } else if (name == u"btnExportSpectra") {
+        call(m_hooks.charts.exportSpectra);
+    } else if (name == u"btnExportSystemSpectra") {
+        // The tab shows the current system's charts, and only while a system is selected.
+        const int current = m_workspace.project.CurrentSystemIndex;
+        if (form.isVisible(QStringLiteral("tsHarmonicData")) &&
+            m_workspace.systems.isValid(current))
+            call(m_hooks.charts.exportSystemSpectra, current);
     } else if (name == u"PreviewReport") {
         call(m_hooks.report.preview);
     } else if (name == u"PrintReport") {

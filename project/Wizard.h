@@ -42,11 +42,15 @@ struct WizardHooks {
         // calculated: the preview of the system being chosen.
         std::function<void(const engine::Engine&, int t)> showPage;
         std::function<void()> printPage;  // the chart of the open chart tab
+        // "Export Spectra (CSV)…": the project's spectra table from the graph panel; the
+        // rows of system n from its "Harmonic Data:" tab.
+        std::function<void()> exportSpectra;
+        std::function<void(int)> exportSystemSpectra;
     };
     // The report's outputs. The window leaves an output it cannot produce empty on purpose:
-    // setHooks greys the control of every empty output (and "&Print Page" while printPage
-    // is empty), so the user sees it is unavailable instead of clicking a button that does
-    // nothing.
+    // setHooks greys the control of every empty output (and "&Print Page" and the spectra's
+    // exports while their hook is empty), so the user sees it is unavailable instead of
+    // clicking a button that does nothing.
     struct Report {
         std::function<void()> printProject;  // "Print Project" on step 3
         std::function<void()> preview;

@@ -1,10 +1,12 @@
 #include "shell/DesktopProgram.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include "project/ProgramOptions.h"
 #include "project/Settings.h"
 #include "project/Wizard.h"
+#include "report/ReportCommands.h"
 #include "results/ResultsDisplay.h"
 #include "shell/Calculator.h"
 #include "shell/Link.h"
@@ -75,6 +77,12 @@ WizardServices DesktopProgram::wizardServices() {
     services.saveProjectAs = [this] { session.SaveProjectAs(); };
     services.updateStatusBar = [this] { session.UpdateStatusBar(); };
     services.projectReopened = [this] { return session.ProjectReopened; };
+    services.spectraExportPlace = [this] {
+        const QString& file = session.ProjectFileName;
+        return results::SpectraExportPlace{file.isEmpty() ? session.dialogDirectory()
+                                                          : QFileInfo(file).absolutePath(),
+                                           report::ReportBaseName(file)};
+    };
     return services;
 }
 

@@ -19,6 +19,7 @@
 #include "project/OverloadBlinker.h"
 #include "project/ParameterTable.h"
 #include "project/Settings.h"
+#include "project/UserInterface.h"
 #include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "results/ChartData.h"
@@ -41,7 +42,8 @@ QSize FitWizardSize(QSize stored, QSize preferred, QSize minimum, const QRect& a
 }
 
 WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& settings,
-                           project::MessageSink& messages, WizardServices services, QWidget* parent)
+                           project::UserInterface& messages, WizardServices services,
+                           QWidget* parent)
     : QDialog(parent), m_workspace(workspace), m_settings(settings),
       m_services(std::move(services)) {
     setObjectName(QStringLiteral("Fan"));
@@ -77,6 +79,14 @@ WizardDialog::WizardDialog(project::Workspace& workspace, project::TReg& setting
         m_display->ShowPageCharts(engine, type);
     };
     hooks.charts.printPage = [this] { printChartPage(); };
+    if (m_services.spectraExportPlace) {
+        hooks.charts.exportSpectra = [this, &messages] {
+            results::ExportSpectraCsv(m_workspace, 0, m_services.spectraExportPlace(), messages);
+        };
+        hooks.charts.exportSystemSpectra = [this, &messages](int n) {
+            results::ExportSpectraCsv(m_workspace, n, m_services.spectraExportPlace(), messages);
+        };
+    }
     hooks.tools.showHelp = m_services.showHelp;
     hooks.tools.startCalculator = m_services.startCalculator;
     hooks.tools.editContactInformation = [this] {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "project/MitigationCommand.h"
+#include "results/SpectraCsv.h"
 
 class QPushButton;
 
@@ -17,6 +18,7 @@ namespace quorvane::project {
 class MessageSink;
 class OverloadBlinker;
 class TReg;
+class UserInterface;
 class Wizard;
 class Workspace;
 }  // namespace quorvane::project
@@ -50,6 +52,9 @@ struct WizardServices {
     std::function<void()> saveProjectAs;
     std::function<void()> updateStatusBar;
     std::function<bool()> projectReopened;  // the open project was read from a file
+    // Where the save dialog of "Export Spectra (CSV)…" starts: the folder and the project's
+    // name, as for the report's export. Empty: the spectra's exports are offered greyed.
+    std::function<results::SpectraExportPlace()> spectraExportPlace;
 };
 
 // The wizard's size: the one the user left it at, 1200 x 780 the first time.
@@ -72,8 +77,9 @@ class WizardDialog : public QDialog {
     Q_OBJECT
 
   public:
+    // Messages and the save dialog of the spectra's exports go through `messages`.
     WizardDialog(project::Workspace& workspace, project::TReg& settings,
-                 project::MessageSink& messages, WizardServices services,
+                 project::UserInterface& messages, WizardServices services,
                  QWidget* parent = nullptr);
     ~WizardDialog() override;
 

@@ -106,6 +106,11 @@ QWidget* buildGraphs(QWidget* root) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(button(panel, "btnGraphGoBack", "&Go Back", "Go back to previous screen"));
+    QPushButton* exportSpectra = button(panel, "btnExportSpectra", "",
+                                        "Save the spectra of the project and of every system as "
+                                        "a CSV table");
+    exportSpectra->setText(QStringLiteral("Export Spectra (CSV)\u2026"));
+    buttons->addWidget(exportSpectra);
     buttons->addWidget(button(panel, "btnPrintPage", "&Print Page", "Print graph"));
     layout->addLayout(buttons);
     panel->setHidden(true);

@@ -115,6 +115,13 @@ QWidget* buildHarmonicDataTab() {
                              "lblSystemGraphNote4", fundamental),
                    QStringLiteral("Vrms (PCC2)"));
     layout->addWidget(graphs);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* exportSpectra =
+        button(tab, "btnExportSystemSpectra", "", "Save the spectra of this system as a CSV table");
+    exportSpectra->setText(QStringLiteral("Export Spectra (CSV)\u2026"));
+    buttons->addWidget(exportSpectra);
+    layout->addLayout(buttons);
     return tab;
 }
 

@@ -63,6 +63,7 @@ class WizardControllerTest : public QObject {
     void reportRules();
     void outputsFollowTheirHooks_data();
     void outputsFollowTheirHooks();
+    void systemSpectraExportTakesTheShownSystem();
     void pcc1Switch_data();
     void pcc1Switch();
     void transformerModeStoredOnClose();
@@ -458,6 +459,8 @@ void WizardControllerTest::outputsFollowTheirHooks_data() {
                                  << "report.editLayout" << true;
     QTest::newRow("print chart page") << "btnPrintPage"
                                       << "charts.printPage" << true;
+    QTest::newRow("export spectra") << "btnExportSpectra"
+                                    << "charts.exportSpectra" << true;
 }
 
 // An output the program cannot produce is greyed; given its hook it is enabled and runs it.
@@ -476,7 +479,8 @@ void WizardControllerTest::outputsFollowTheirHooks() {
         {QStringLiteral("report.exportFile"), &hooks.report.exportFile},
         {QStringLiteral("report.email"), &hooks.report.email},
         {QStringLiteral("report.editLayout"), &hooks.report.editLayout},
-        {QStringLiteral("charts.printPage"), &hooks.charts.printPage}};
+        {QStringLiteral("charts.printPage"), &hooks.charts.printPage},
+        {QStringLiteral("charts.exportSpectra"), &hooks.charts.exportSpectra}};
     std::function<void()>* const chosen = outputs.value(hook);
     QVERIFY(chosen != nullptr);
     for (auto it = outputs.begin(); it != outputs.end(); ++it) {
@@ -491,6 +495,32 @@ void WizardControllerTest::outputsFollowTheirHooks() {
     *chosen = {};
     m_wizard->setHooks(hooks);
     QVERIFY(!form().isEnabled(control));
+}
+
+// The "Harmonic Data:" tab's export runs for the current system, the one the tab shows,
+// and not while the tab is hidden (no system chosen) or the current system is gone.
+void WizardControllerTest::systemSpectraExportTakesTheShownSystem() {
+    const QString button = QStringLiteral("btnExportSystemSpectra");
+    const QString tab = QStringLiteral("tsHarmonicData");
+    QVERIFY(!form().isEnabled(button));
+    QList<int> exported;
+    WizardHooks hooks;
+    hooks.charts.exportSystemSpectra = [&exported](int n) { exported << n; };
+    m_wizard->setHooks(hooks);
+    QVERIFY(form().isEnabled(button));
+    addSystems(3);
+
+    m_workspace->project.CurrentSystemIndex = 2;
+    form().setVisible(tab, true);
+    m_wizard->click(button);
+    QCOMPARE(exported, QList<int>{2});
+
+    form().setVisible(tab, false);
+    m_wizard->click(button);
+    m_workspace->project.CurrentSystemIndex = 4;
+    form().setVisible(tab, true);
+    m_wizard->click(button);
+    QCOMPARE(exported, QList<int>{2});
 }
 
 // --- step 2 ---

@@ -5,9 +5,9 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QStringList>
-#include <charconv>
 
 #include "project/Workspace.h"
+#include "results/ExactNumber.h"
 
 namespace quorvane::cli {
 
@@ -15,20 +15,8 @@ using namespace quorvane::engine;
 
 namespace {
 
-// Numbers as `estimate --json` prints them: a 32-bit figure in its shortest exact form,
-// a double with 9 significant digits.
-QByteArray number(float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
-
-QByteArray number(double v) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9);
-    return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
+// Numbers as `estimate --json` prints them.
+using results::ExactNumber;
 
 QByteArray boolean(bool v) {
     return v ? "true" : "false";
@@ -45,9 +33,9 @@ QByteArray point(const std::optional<AdvisorPoint>& p) {
     if (!p)
         return "null";
     // The TDD is the engine's 32-bit figure; the voltage THD the displayed one.
-    return "{\"currentThdPct\": " + number(static_cast<float>(p->currentThdPct)) +
-           ", \"voltageThdPct\": " + number(p->voltageThdPct) + ", \"pass\": " + boolean(p->pass) +
-           "}";
+    return "{\"currentThdPct\": " + ExactNumber(static_cast<float>(p->currentThdPct)) +
+           ", \"voltageThdPct\": " + ExactNumber(p->voltageThdPct) +
+           ", \"pass\": " + boolean(p->pass) + "}";
 }
 
 QByteArray figures(const AdvisorFigures& f) {
@@ -95,7 +83,7 @@ QByteArray AdviseJson(const QString& file, const project::Workspace& workspace,
                ", \"to\": " + QByteArray::number(c.to) + "}";
     }
     out += result.changes.empty() ? "],\n" : "\n  ],\n";
-    out += "  \"relativeCost\": " + number(result.relativeCost) + ",\n";
+    out += "  \"relativeCost\": " + ExactNumber(result.relativeCost) + ",\n";
     out += "  \"before\": " + figures(result.before) + ",\n";
     out += "  \"after\": " + figures(result.after) + "\n";
     out += "}\n";

@@ -15,7 +15,7 @@ set -euo pipefail
 # the desktop's and Debian's tools: desktop-file-utils, shared-mime-info, libxml2-utils
 # (xmllint), libfile-mimeinfo-perl (mimetype, which xdg-mime asks outside a desktop
 # session), libglib2.0-bin (gio), man-db, bash-completion, dpkg-dev (dpkg-shlibdeps for
-# CPack) and lintian.
+# CPack) and lintian; locales (the German locale the number-format tests build).
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make clang-format git
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libbenchmark-dev
@@ -23,7 +23,7 @@ packages=(
   poppler-utils libgif-dev libtiff-dev
   libreoffice-writer-nogui chromium imagemagick libtiff-tools
   librsvg2-bin desktop-file-utils shared-mime-info libxml2-utils libfile-mimeinfo-perl
-  libglib2.0-bin man-db bash-completion dpkg-dev lintian
+  libglib2.0-bin man-db bash-completion dpkg-dev lintian locales
 )
 
 missing=()

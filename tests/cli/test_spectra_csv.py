@@ -201,9 +201,9 @@ def main():
         locales = os.path.join(temp, "locales")
         os.mkdir(locales)
         locpath = german_locale(locales)
-        if locpath is None:
-            print("note: no German locale could be built; that comparison is left out")
-        else:
+        check(locpath is not None,
+              "no German locale could be built (localedef and Debian's locales package)")
+        if locpath is not None:
             german = cli.run("estimate", worked, "--csv",
                              env={"LOCPATH": locpath, "LC_ALL": "de_DE.UTF-8",
                                   "LANG": "de_DE.UTF-8"})

@@ -253,8 +253,8 @@ void SpectraCsvTest::sameBytesUnderGermanLocale() {
     QVERIFY(c.contains('.'));  // decimals are there to be written
     {
         GermanNumbers german;
-        if (!german.cLibrary())
-            qWarning("no German C locale could be built: the check runs with Qt's only");
+        // localedef builds it from Debian's locales package (scripts/install-deps.sh).
+        QVERIFY2(german.cLibrary(), "no German C locale could be built (package locales)");
         QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
         QCOMPARE(results::SpectraCsv(e.w), c);
     }

@@ -11,6 +11,10 @@
 #include <functional>
 
 #include "tests/common/CliRun.h"
+#include "tests/common/Files.h"
+
+using quorvane::tests::ReadFile;
+using quorvane::tests::WriteFile;
 
 namespace {
 
@@ -18,16 +22,6 @@ using Run = quorvane::tests::CliRun;
 
 QString dataFile(const char* name) {
     return QStringLiteral(QUORVANE_TEST_DATA_DIR "/") + QString::fromLatin1(name);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
 // The file with the ATP= line of each changed system (the n-th such line is system n)
@@ -194,7 +188,7 @@ void CliAdviseTest::changesEstimateToTheAfterFigures() {
     QString source = file;
     if (!ithd.isEmpty()) {
         source = m_files.filePath(QStringLiteral("source.QVRProj"));
-        QVERIFY(writeFile(source, withSection(readFile(file), "ITHD", ithd)));
+        QVERIFY(WriteFile(source, withSection(ReadFile(file), "ITHD", ithd)));
     }
     const Run r = run({"advise", source, "--target", "519-1992", "--json"});
     QCOMPARE(r.exitCode, 0);
@@ -205,7 +199,7 @@ void CliAdviseTest::changesEstimateToTheAfterFigures() {
         QVERIFY(c.toObject().value("to").toInt() != 12);  // no residual: exact figures
 
     const QString changed = m_files.filePath(QStringLiteral("changed.QVRProj"));
-    QVERIFY(writeFile(changed, withChanges(readFile(source), changes)));
+    QVERIFY(WriteFile(changed, withChanges(ReadFile(source), changes)));
     const Run estimate = run({"estimate", changed, "--json"});
     QCOMPARE(estimate.exitCode, 0);
     const QJsonObject project = json(estimate.out).value("project").toObject();
@@ -327,7 +321,7 @@ void CliAdviseTest::currentEditionsPassAfterTheChanges() {
     const QJsonArray changes = advice.value("changes").toArray();
     QVERIFY(!changes.isEmpty());
     const QString changed = m_files.filePath(QStringLiteral("changed-%1.QVRProj").arg(target));
-    QVERIFY(writeFile(changed, withChanges(readFile(file), changes)));
+    QVERIFY(WriteFile(changed, withChanges(ReadFile(file), changes)));
     const QJsonObject estimate = json(run({"estimate", changed, "--json"}).out);
     const QJsonObject assessment =
         estimate.value("assessments").toObject().value(edition).toObject();

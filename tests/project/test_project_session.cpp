@@ -22,10 +22,13 @@
 #include "project/SystemsList.h"
 #include "project/UserInterface.h"
 #include "project/Workspace.h"
+#include "tests/common/Files.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane::project;
 using quorvane::tests::ScriptedUserInterface;
+
+using quorvane::tests::ReadFile;
 
 namespace {
 
@@ -135,11 +138,6 @@ QStringList systemNamesIn(const QString& path) {
     return names;
 }
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(MessageAnswer)
@@ -232,7 +230,7 @@ void ProjectSessionTest::confirmSave() {
     QFETCH(bool, saved);
     World& w = *m_world;
     const QString file = w.openModified();
-    const QByteArray before = contents(file);
+    const QByteArray before = ReadFile(file);
     w.session.setProjectActive(active);
     if (!modified)
         w.workspace.project.MarkUnmodified();
@@ -249,8 +247,8 @@ void ProjectSessionTest::confirmSave() {
     } else {
         QVERIFY(w.ui.messages.empty());
     }
-    QCOMPARE(contents(file) != before, saved);
-    QCOMPARE(contents(file).contains("Ada"), saved);
+    QCOMPARE(ReadFile(file) != before, saved);
+    QCOMPARE(ReadFile(file).contains("Ada"), saved);
     QCOMPARE(w.workspace.project.ProjectModified(), modified && !saved);
     QVERIFY(w.ui.openRequests.empty() && w.ui.saveRequests.empty());
 }
@@ -368,7 +366,7 @@ void ProjectSessionTest::systemsOrderIsSaved() {
     QCOMPARE(SaveOrder(w.workspace.project), (std::vector<int>{1, 2, 3, 4, 5}));
     w.session.ProjectFileName = w.path(QStringLiteral("again.QVRProj"));
     QVERIFY(w.session.SaveProject());
-    QCOMPARE(contents(w.path(QStringLiteral("again.QVRProj"))), contents(file));
+    QCOMPARE(ReadFile(w.path(QStringLiteral("again.QVRProj"))), ReadFile(file));
 }
 
 void ProjectSessionTest::newProjectKeepsFieldsAndDropsSystems() {
@@ -492,7 +490,7 @@ void ProjectSessionTest::failedOpenChangesNothing() {
     {
         QFile file(bad);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(contents(good).replace("MEF=", "MEF=oops"));
+        file.write(ReadFile(good).replace("MEF=", "MEF=oops"));
     }
     w.reset();
 
@@ -544,7 +542,7 @@ void ProjectSessionTest::saveAsForcesExtension() {
     QVERIFY(w.ui.messages.empty());
 
     const QString path = w.path(written);
-    QVERIFY(contents(path).contains("Ada"));
+    QVERIFY(ReadFile(path).contains("Ada"));
     QCOMPARE(QFileInfo::exists(w.path(chosen)), chosen == written);
     QCOMPARE(w.session.ProjectFileName, path);
     QVERIFY(!w.workspace.project.ProjectModified());
@@ -565,7 +563,7 @@ void ProjectSessionTest::saveAsOverwriteQuestion() {
     World& w = *m_world;
     const QString file = w.openModified();
     const QString other = w.fixture(QStringLiteral("other.QVRProj"));
-    const QByteArray before = contents(other);
+    const QByteArray before = ReadFile(other);
     w.reset();
     w.ui.savePaths = {w.path(QStringLiteral("other.txt"))};
     w.ui.answers = {answer};
@@ -577,7 +575,7 @@ void ProjectSessionTest::saveAsOverwriteQuestion() {
     QCOMPARE(w.ui.messages[0].kind, MessageKind::Warning);
     QCOMPARE(w.ui.messages[0].buttons, MessageButtons::YesNo);
     const bool yes = answer == MessageAnswer::Yes;
-    QCOMPARE(contents(other) == before, !yes);
+    QCOMPARE(ReadFile(other) == before, !yes);
     QCOMPARE(w.session.ProjectFileName, yes ? other : file);
     QCOMPARE(w.workspace.project.ProjectModified(), !yes);
     QCOMPARE(w.session.recentFiles()[0], yes ? other : file);
@@ -593,7 +591,7 @@ void ProjectSessionTest::saveWritesWithoutAsking() {
 
     QVERIFY(w.ui.messages.empty());
     QVERIFY(w.ui.openRequests.empty() && w.ui.saveRequests.empty());
-    QVERIFY(contents(file).contains("Ada"));
+    QVERIFY(ReadFile(file).contains("Ada"));
     QVERIFY(!w.workspace.project.ProjectModified());
     QCOMPARE(w.statusSpy.count(), 1);
 }
@@ -622,7 +620,7 @@ void ProjectSessionTest::saveWithoutSystems() {
     QFETCH(int, systemsStep);
     World& w = *m_world;
     const QString file = w.openModified();
-    const QByteArray before = contents(file);
+    const QByteArray before = ReadFile(file);
     w.workspace.systems.setCount(0);
     w.reset();
     w.ui.answers = {answer};
@@ -636,7 +634,7 @@ void ProjectSessionTest::saveWithoutSystems() {
     QCOMPARE(w.ui.messages[0].buttons, buttons);
     QCOMPARE(w.systemsStepShown, systemsStep);
     QVERIFY(w.ui.openRequests.empty() && w.ui.saveRequests.empty());
-    QCOMPARE(contents(file), before);
+    QCOMPARE(ReadFile(file), before);
     QVERIFY(!QFileInfo::exists(w.path(QStringLiteral("empty.QVRProj"))));
     QVERIFY(w.workspace.project.ProjectModified());
 }
@@ -674,7 +672,7 @@ void ProjectSessionTest::saveWithoutActiveProjectSavesNothing() {
     QFETCH(bool, named);
     World& w = *m_world;
     const QString file = w.openModified();
-    const QByteArray before = contents(file);
+    const QByteArray before = ReadFile(file);
     w.session.setProjectActive(false);
     if (!named)
         w.session.ProjectFileName.clear();
@@ -688,7 +686,7 @@ void ProjectSessionTest::saveWithoutActiveProjectSavesNothing() {
     QCOMPARE(w.ui.messages[0].kind, MessageKind::Information);
     QCOMPARE(w.ui.messages[0].buttons, MessageButtons::Ok);
     QVERIFY(w.ui.saveRequests.empty() && w.ui.openRequests.empty());
-    QCOMPARE(contents(file), before);
+    QCOMPARE(ReadFile(file), before);
     QVERIFY(!QFileInfo::exists(w.path(QStringLiteral("empty.QVRProj"))));
     QVERIFY(!w.session.ProjectActive());
 }
@@ -757,7 +755,7 @@ void ProjectSessionTest::closeProject() {
     QCOMPARE(w.workspace.form.text(QStringLiteral("ProjectName")), QString());
     // The other data stay until the next project replaces them.
     QCOMPARE(w.workspace.systems.count(), 2);
-    QCOMPARE(contents(file).contains("Ada"), false);
+    QCOMPARE(ReadFile(file).contains("Ada"), false);
     const StatusTexts status = w.session.statusTexts();
     QCOMPARE(status.projectName, QStringLiteral("Project Name: <No Name>"));
     QCOMPARE(status.projectType, QStringLiteral("Project Type: <Not Defined>"));

@@ -19,6 +19,7 @@
 #include "report/Mail.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
+#include "tests/common/Files.h"
 #include "tests/common/ScriptedUserInterface.h"
 #include "tests/report/MailStubs.h"
 
@@ -33,6 +34,9 @@ using report::EmailResult;
 Q_DECLARE_METATYPE(report::EmailResult)
 Q_DECLARE_METATYPE(project::MessageKind)
 
+using quorvane::tests::ReadFile;
+using quorvane::tests::WriteFile;
+
 namespace {
 
 const QString kPreparing = QStringLiteral("Preparing Attachement...");
@@ -43,16 +47,6 @@ const QString kEmailFailed =
 QString caseFile(const char* name) {
     return QStringLiteral(QUORVANE_TEST_DATA_DIR "/cases/") + QString::fromLatin1(name) +
            QStringLiteral("/project.QVRProj");
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Records each SendMail and answers with `result`.
@@ -69,7 +63,7 @@ class RecordingMail : public report::MailClient {
                  const QString& toAddress, const QString& toName, const QString& fromAddress,
                  const QString& fromName) override {
         calls.append({{subject, body, attachmentPath, toAddress, toName, fromAddress, fromName},
-                      readAll(attachmentPath)});
+                      ReadFile(attachmentPath)});
         return result;
     }
 };
@@ -219,16 +213,16 @@ void EmailReportTest::attachmentOverwritten() {
     QVERIFY(QDir().mkpath(world.folder));
     const QString attachment = QDir(world.folder).filePath(QStringLiteral("Quorvane Project.pdf"));
     const QString other = QDir(world.folder).filePath(QStringLiteral("plant.pdf"));
-    QVERIFY(writeFile(attachment, "old"));
-    QVERIFY(writeFile(other, "other"));
+    QVERIFY(WriteFile(attachment, "old"));
+    QVERIFY(WriteFile(other, "other"));
 
     QCOMPARE(world.create(world.fields()), EmailResult::Handed);
     QCOMPARE(world.create(world.fields()), EmailResult::Handed);
 
     QCOMPARE(world.ui.messageTexts(), QStringList{});
     QCOMPARE(world.recording.calls.size(), 2);
-    QVERIFY(readAll(attachment).startsWith("%PDF-"));
-    QCOMPARE(readAll(other), QByteArray("other"));
+    QVERIFY(ReadFile(attachment).startsWith("%PDF-"));
+    QCOMPARE(ReadFile(other), QByteArray("other"));
 }
 
 // What each result of the mail program shows; the status ends with "OK" in every case.
@@ -274,7 +268,7 @@ void EmailReportTest::mailResults() {
         QCOMPARE(world.ui.messages.first().buttons, project::MessageButtons::Ok);
     }
     QCOMPARE(world.statuses, (QStringList{kPreparing, kOpening, QStringLiteral("OK")}));
-    QVERIFY(readAll(attachment).startsWith("%PDF-"));
+    QVERIFY(ReadFile(attachment).startsWith("%PDF-"));
 }
 
 // A folder that cannot be made private stops the e-mail with the warning, before anything
@@ -298,7 +292,7 @@ void EmailReportTest::unsafeFolderStopsBeforeTheMail() {
     if (kind == u"link")
         QVERIFY(QFile::link(elsewhere, world.folder));
     else if (kind == u"file")
-        QVERIFY(writeFile(world.folder, "a file"));
+        QVERIFY(WriteFile(world.folder, "a file"));
     else
         QVERIFY(
             QDir().mkpath(world.folder) &&
@@ -389,7 +383,7 @@ void EmailReportTest::desktopMailPrograms() {
                 ? QString::fromLatin1(QUrl::fromLocalFile(attachment).toEncoded())
                 : attachment));
     }
-    QVERIFY(readAll(attachment).startsWith("%PDF-"));
+    QVERIFY(ReadFile(attachment).startsWith("%PDF-"));
 }
 
 QTEST_MAIN(EmailReportTest)

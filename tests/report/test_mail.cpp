@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "report/Mail.h"
+#include "tests/common/Files.h"
 #include "tests/report/MailStubs.h"
 
 #ifdef Q_OS_UNIX
@@ -20,6 +21,9 @@
 using namespace quorvane;
 using report::DesktopMailClient;
 using tests::MailStubs;
+
+using quorvane::tests::ReadFile;
+using quorvane::tests::WriteFile;
 
 namespace {
 
@@ -36,16 +40,6 @@ int modeOf(const QString& path) {
 }
 #endif
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A folder with the attachment and the mail folder, and a client that waits `waitMs`.
 struct MailWorld {
     QTemporaryDir dir;
@@ -53,7 +47,7 @@ struct MailWorld {
     QString folder = dir.filePath(QStringLiteral("mail"));
     MailStubs stubs;
 
-    MailWorld() { QVERIFY(writeFile(attachment, "%PDF-1.4 report")); }
+    MailWorld() { QVERIFY(WriteFile(attachment, "%PDF-1.4 report")); }
 
     int send(const QString& subject, const QString& body, const QString& to,
              int waitMs = DesktopMailClient::kDefaultWaitMs) {
@@ -223,10 +217,10 @@ void MailTest::privateFolder() {
                                               QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther));
     QCOMPARE(modeOf(folder), 0755);
-    QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("kept.pdf")), "kept"));
+    QVERIFY(WriteFile(QDir(folder).filePath(QStringLiteral("kept.pdf")), "kept"));
     QVERIFY(report::EnsurePrivateFolder(folder, &error));
     QCOMPARE(modeOf(folder), 0700);
-    QCOMPARE(readAll(QDir(folder).filePath(QStringLiteral("kept.pdf"))), QByteArray("kept"));
+    QCOMPARE(ReadFile(QDir(folder).filePath(QStringLiteral("kept.pdf"))), QByteArray("kept"));
 #endif
     QCOMPARE(report::DefaultMailFolder(),
              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
@@ -252,7 +246,7 @@ void MailTest::privateFolderRefused() {
     const QString target = dir.filePath(QStringLiteral("elsewhere"));
     const QString folder = dir.filePath(QStringLiteral("reports"));
     if (kind == u"file") {
-        QVERIFY(writeFile(folder, "not a folder"));
+        QVERIFY(WriteFile(folder, "not a folder"));
     } else {
         if (kind == u"link")
             QVERIFY(QDir().mkpath(target));
@@ -292,7 +286,7 @@ void MailTest::thunderbirdChosenFirst() {
                                          "message='") +
                               message + QStringLiteral("',attachment='") +
                               fileUrl(world.attachment) + QLatin1Char('\'')}));
-    QCOMPARE(QString::fromUtf8(readAll(message)), body);
+    QCOMPARE(QString::fromUtf8(ReadFile(message)), body);
 #ifdef Q_OS_UNIX
     QCOMPARE(modeOf(world.folder), 0700);
 #endif
@@ -403,7 +397,7 @@ void MailTest::attachmentNameWithQuotesAndCommas() {
     MailWorld world;
     QVERIFY(world.stubs.add(kThunderbird));
     world.attachment = world.dir.filePath(QStringLiteral("Mill 7, O'Brien's',x=1 #2%.pdf"));
-    QVERIFY(writeFile(world.attachment, "%PDF-1.4"));
+    QVERIFY(WriteFile(world.attachment, "%PDF-1.4"));
 
     QCOMPARE(world.send(QStringLiteral("Quorvane Report"), {}, {}), 0);
 

@@ -20,6 +20,7 @@
 #include "report/ReportLayout.h"
 #include "results/ChartData.h"
 #include "results/ResultsDisplay.h"
+#include "tests/common/Files.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -35,6 +36,9 @@ Q_DECLARE_METATYPE(report::ReportProgress::Stage)
 Q_DECLARE_METATYPE(report::ExportResult)
 Q_DECLARE_METATYPE(report::ExportFormat)
 Q_DECLARE_METATYPE(project::MessageAnswer)
+
+using quorvane::tests::ReadFile;
+using quorvane::tests::WriteFile;
 
 namespace {
 
@@ -123,16 +127,6 @@ struct World {
         return names;
     }
 };
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -303,7 +297,7 @@ void ReportCommandsTest::exportWritesPdf() {
     QCOMPARE(world.exportReport(&progress), ExportResult::Written);
 
     QCOMPARE(world.files(), QStringList{QStringLiteral("plant.pdf")});
-    QVERIFY(readAll(world.path("plant.pdf")).startsWith("%PDF"));
+    QVERIFY(ReadFile(world.path("plant.pdf")).startsWith("%PDF"));
     QCOMPARE(world.ui.messageTexts(), QStringList{});
     QVERIFY(progress.stages.contains(ReportProgress::Stage::Writing));
 }
@@ -312,7 +306,7 @@ void ReportCommandsTest::exportWritesPdf() {
 void ReportCommandsTest::saveDialogCancelledWritesNothing() {
     World world;
     QVERIFY(world.openWorkedExample());
-    QVERIFY(writeFile(world.path("plant.pdf"), "old"));
+    QVERIFY(WriteFile(world.path("plant.pdf"), "old"));
     world.ui.savePaths = {QString()};
     FakeProgress progress;
 
@@ -322,7 +316,7 @@ void ReportCommandsTest::saveDialogCancelledWritesNothing() {
     QCOMPARE(world.ui.messageTexts(), QStringList{});
     QVERIFY(progress.stages.isEmpty());
     QCOMPARE(world.files(), QStringList{QStringLiteral("plant.pdf")});
-    QCOMPARE(readAll(world.path("plant.pdf")), QByteArray("old"));
+    QCOMPARE(ReadFile(world.path("plant.pdf")), QByteArray("old"));
 }
 
 // A file that exists is asked about once, under the name that is written (the ".pdf"
@@ -344,7 +338,7 @@ void ReportCommandsTest::overwriteAskedOnce() {
     QVERIFY(world.openWorkedExample());
     const QString target = world.path("plant.pdf");
     if (exists)
-        QVERIFY(writeFile(target, "old"));
+        QVERIFY(WriteFile(target, "old"));
     world.ui.savePaths = {world.path("plant")};
     world.ui.answers = {answer};
 
@@ -356,7 +350,7 @@ void ReportCommandsTest::overwriteAskedOnce() {
         QCOMPARE(world.ui.messages.first().kind, MessageKind::Warning);
         QCOMPARE(world.ui.messages.first().buttons, project::MessageButtons::YesNo);
     }
-    const QByteArray bytes = readAll(target);
+    const QByteArray bytes = ReadFile(target);
     QVERIFY(result == ExportResult::Written ? bytes.startsWith("%PDF") : bytes == "old");
 }
 
@@ -391,7 +385,7 @@ void ReportCommandsTest::eachFormatsDialogAndQuestion() {
     QVERIFY(world.openWorkedExample());
     world.projectFileName = world.path("Mill 7.QVRProj");
     const QString target = world.dir.filePath(QStringLiteral("Mill 7") + suffix);
-    QVERIFY(writeFile(target, "old"));
+    QVERIFY(WriteFile(target, "old"));
     world.ui.savePaths = {world.path("Mill 7")};
     world.ui.answers = {MessageAnswer::No};
     FakeProgress progress;
@@ -407,7 +401,7 @@ void ReportCommandsTest::eachFormatsDialogAndQuestion() {
     QCOMPARE(world.ui.messageTexts(),
              QStringList{target + QStringLiteral(" already exists!\nOverwrite file?")});
     QVERIFY(progress.stages.isEmpty());
-    QCOMPARE(readAll(target), QByteArray("old"));
+    QCOMPARE(ReadFile(target), QByteArray("old"));
     QCOMPARE(world.ui.openedFiles, QStringList{});
 }
 
@@ -464,7 +458,7 @@ void ReportCommandsTest::pictureSeriesAskedAbout() {
     QFETCH(QString, asked);
     World world;
     for (const QString& name : existing)
-        QVERIFY(writeFile(world.dir.filePath(name), "old"));
+        QVERIFY(WriteFile(world.dir.filePath(name), "old"));
     const QString path = world.dir.filePath(QStringLiteral("plant") + report::ExportSuffix(format));
 
     const QString named = report::ExistingExportFile(path, format);
@@ -479,7 +473,7 @@ void ReportCommandsTest::pictureSeriesAskedAbout() {
     QCOMPARE(world.ui.messageTexts(),
              QStringList{named + QStringLiteral(" already exists!\nOverwrite file?")});
     for (const QString& name : existing)
-        QCOMPARE(readAll(world.dir.filePath(name)), QByteArray("old"));
+        QCOMPARE(ReadFile(world.dir.filePath(name)), QByteArray("old"));
 }
 
 // Every format is written by its writer; only the RTF is opened afterwards, through the
@@ -607,7 +601,7 @@ void ReportCommandsTest::progressCancelLeavesNoFile() {
     QVERIFY(world.openWorkedExample());
     const QString target = world.path("plant.pdf");
     if (exists)
-        QVERIFY(writeFile(target, "old"));
+        QVERIFY(WriteFile(target, "old"));
     world.ui.savePaths = {target};
     world.ui.answers = {MessageAnswer::Yes};
     FakeProgress progress;
@@ -619,7 +613,7 @@ void ReportCommandsTest::progressCancelLeavesNoFile() {
     QCOMPARE(world.ui.messages.size(), exists ? 1 : 0);  // only the overwrite question
     QCOMPARE(world.files(), exists ? QStringList{QStringLiteral("plant.pdf")} : QStringList{});
     if (exists)
-        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(ReadFile(target), QByteArray("old"));
 }
 
 QTEST_MAIN(ReportCommandsTest)

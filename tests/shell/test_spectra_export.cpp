@@ -15,9 +15,13 @@
 #include "results/SpectraCsv.h"
 #include "shell/DesktopProgram.h"
 #include "tests/common/DesktopFixture.h"
+#include "tests/common/Files.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
+
+using quorvane::tests::ReadFile;
+using quorvane::tests::WriteFile;
 
 namespace {
 
@@ -68,16 +72,6 @@ struct World : tests::DesktopFixture {
     QString outPath(const char* name) { return out.filePath(QString::fromLatin1(name)); }
 };
 
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 }  // namespace
 
 class SpectraExportTest : public QObject {
@@ -109,7 +103,7 @@ void SpectraExportTest::graphPanelWritesTheProjectTable() {
     QCOMPARE(request.directory, kDataDir);
     QCOMPARE(request.filters.size(), 1);
     QCOMPARE(request.filters.first().patterns, QStringLiteral("*.csv"));
-    const QByteArray written = contents(w.outPath("plant.csv"));
+    const QByteArray written = ReadFile(w.outPath("plant.csv"));
     QCOMPARE(written, results::SpectraCsv(w.workspace));
     QCOMPARE(written.count("\r\n"), 1 + 100 * 3);  // the project and its two systems
     QVERIFY(written.contains("\r\nproject,,"));
@@ -135,7 +129,7 @@ void SpectraExportTest::harmonicDataTabWritesTheShownSystem() {
 
         QCOMPARE(w.ui.saveRequests.last().proposedName,
                  QStringLiteral("two_systems_preexisting System %1 Spectra").arg(system.number));
-        const QByteArray written = contents(w.outPath(system.file));
+        const QByteArray written = ReadFile(w.outPath(system.file));
         QCOMPARE(written, results::SystemSpectraCsv(w.workspace, system.number));
         QCOMPARE(written.count("\r\n"), 1 + 100);
         QCOMPARE(written.count(
@@ -153,19 +147,19 @@ void SpectraExportTest::overwriteQuestion() {
     w.toStep(kEstimationStep);
     w.click(QStringLiteral("btnHarmonicGraphs"));
     const QString path = w.outPath("old.csv");
-    QVERIFY(writeFile(path, "old contents"));
+    QVERIFY(WriteFile(path, "old contents"));
 
     w.ui.savePaths << path;
     w.ui.answers << project::MessageAnswer::No;
     w.click(QStringLiteral("btnExportSpectra"));
     QCOMPARE(w.ui.messageTexts(),
              QStringList{path + QStringLiteral(" already exists!\nOverwrite file?")});
-    QCOMPARE(contents(path), QByteArray("old contents"));
+    QCOMPARE(ReadFile(path), QByteArray("old contents"));
 
     w.ui.savePaths << path;
     w.ui.answers << project::MessageAnswer::Yes;
     w.click(QStringLiteral("btnExportSpectra"));
-    QCOMPARE(contents(path), results::SpectraCsv(w.workspace));
+    QCOMPARE(ReadFile(path), results::SpectraCsv(w.workspace));
 }
 
 // A folder that is not there: a message names the file, and nothing is written.

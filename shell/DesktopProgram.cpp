@@ -1,6 +1,5 @@
 #include "shell/DesktopProgram.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 #include "project/ProgramOptions.h"
@@ -78,10 +77,9 @@ WizardServices DesktopProgram::wizardServices() {
     services.updateStatusBar = [this] { session.UpdateStatusBar(); };
     services.projectReopened = [this] { return session.ProjectReopened; };
     services.spectraExportPlace = [this] {
-        const QString& file = session.ProjectFileName;
-        return results::SpectraExportPlace{file.isEmpty() ? session.dialogDirectory()
-                                                          : QFileInfo(file).absolutePath(),
-                                           report::ReportBaseName(file)};
+        // The dialogs' folder is the project's own once it has been saved.
+        return results::SpectraExportPlace{session.dialogDirectory(),
+                                           report::ReportBaseName(session.ProjectFileName)};
     };
     return services;
 }

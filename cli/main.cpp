@@ -26,8 +26,8 @@
 #include "report/ReportExport.h"
 #include "report/ReportPainter.h"
 #include "results/ChartData.h"
+#include "results/HarmonicsCsv.h"
 #include "results/ResultsDisplay.h"
-#include "results/SpectraCsv.h"
 
 using namespace quorvane;
 using project::ReadMode;

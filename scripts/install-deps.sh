@@ -15,7 +15,8 @@ set -euo pipefail
 # the desktop's and Debian's tools: desktop-file-utils, shared-mime-info, libxml2-utils
 # (xmllint), libfile-mimeinfo-perl (mimetype, which xdg-mime asks outside a desktop
 # session), libglib2.0-bin (gio), man-db, bash-completion, dpkg-dev (dpkg-shlibdeps for
-# CPack) and lintian; locales (the German locale the number-format tests build).
+# CPack) and lintian; locales (the German locale the number-format tests build);
+# python3 (the strict CSV reader of the spectra test).
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev make clang-format git
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev libbenchmark-dev
@@ -23,7 +24,7 @@ packages=(
   poppler-utils libgif-dev libtiff-dev
   libreoffice-writer-nogui chromium imagemagick libtiff-tools
   librsvg2-bin desktop-file-utils shared-mime-info libxml2-utils libfile-mimeinfo-perl
-  libglib2.0-bin man-db bash-completion dpkg-dev lintian locales
+  libglib2.0-bin man-db bash-completion dpkg-dev lintian locales python3
 )
 
 missing=()

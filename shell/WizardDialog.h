@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "project/MitigationCommand.h"
-#include "results/SpectraCsv.h"
+#include "results/HarmonicsCsv.h"
 
 class QPushButton;
 

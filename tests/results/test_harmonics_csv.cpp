@@ -14,7 +14,7 @@
 #include "project/SingleByteText.h"
 #include "project/Workspace.h"
 #include "results/ExactNumber.h"
-#include "results/SpectraCsv.h"
+#include "results/HarmonicsCsv.h"
 #include "tests/common/ScriptedUserInterface.h"
 
 using namespace quorvane;
@@ -281,4 +281,4 @@ void SpectraCsvTest::savePathAndName() {
 }
 
 QTEST_GUILESS_MAIN(SpectraCsvTest)
-#include "test_spectra_csv.moc"
+#include "test_harmonics_csv.moc"

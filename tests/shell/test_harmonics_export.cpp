@@ -12,7 +12,7 @@
 #include "project/ParameterTable.h"
 #include "project/Settings.h"
 #include "project/Workspace.h"
-#include "results/SpectraCsv.h"
+#include "results/HarmonicsCsv.h"
 #include "shell/DesktopProgram.h"
 #include "tests/common/DesktopFixture.h"
 #include "tests/common/Files.h"
@@ -179,4 +179,4 @@ void SpectraExportTest::unwritableFile() {
 }
 
 QTEST_MAIN(SpectraExportTest)
-#include "test_spectra_export.moc"
+#include "test_harmonics_export.moc"

@@ -7,7 +7,7 @@ orders 2 ... 50 as the engine computes them, in 32-bit floats). Run for the work
 and for a project of 250 systems made from it. Also the option's usage errors and the
 same bytes under a German locale.
 
-usage: test_spectra_csv.py QUORVANE_CLI TEST_DATA_DIR
+usage: test_harmonics_csv.py QUORVANE_CLI TEST_DATA_DIR
 """
 import csv
 import io

@@ -1,4 +1,4 @@
-#include "results/SpectraCsv.h"
+#include "results/HarmonicsCsv.h"
 
 #include <QSaveFile>
 

@@ -413,4 +413,12 @@ QString ExportFailure(const QString& path, const QString& reason) {
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+QString ReportWriteProblem(const ReportDocument& document, const QPageLayout& layout) {
+    if (document.pages.isEmpty())
+        return QStringLiteral("the report has no pages.");
+    if (!layout.isValid())
+        return QStringLiteral("the paper size is not valid.");
+    return {};
+}
+
 }  // namespace quorvane::report

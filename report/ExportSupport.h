@@ -114,4 +114,8 @@ ExportLayout LayOutForExport(const ReportDocument& document, const QPageLayout& 
 // The message of a failed export: the file and the reason.
 QString ExportFailure(const QString& path, const QString& reason);
 
+// Why `document` cannot be written on `layout` ("the report has no pages.", "the paper
+// size is not valid."), checked before a writer touches any file; empty when it can.
+QString ReportWriteProblem(const ReportDocument& document, const QPageLayout& layout);
+
 }  // namespace quorvane::report

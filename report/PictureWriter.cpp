@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "report/ExportSupport.h"
 #include "report/ReportDocument.h"
 #include "report/ReportExport.h"
 #include "report/ReportLayout.h"
@@ -683,16 +684,13 @@ ExportResult WriteReportPictures(const ReportDocument& document, ExportFormat fo
                                  const PaintProgress& progress, QString* error) {
     const auto fail = [&](const QString& file, const QString& reason) {
         if (error)
-            *error = QStringLiteral("The report could not be written to \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(file), reason);
+            *error = ExportFailure(file, reason);
         return ExportResult::Failed;
     };
     if (!IsPictureFormat(format))
         return fail(path, QStringLiteral("the format is not a picture format."));
-    if (document.pages.isEmpty())
-        return fail(path, QStringLiteral("the report has no pages."));
-    if (!layout.isValid())
-        return fail(path, QStringLiteral("the paper size is not valid."));
+    if (const QString problem = ReportWriteProblem(document, layout); !problem.isEmpty())
+        return fail(path, problem);
 
     const auto total = static_cast<int>(document.pages.size());
     const QStringList names = ReportPictureFiles(format, path, total);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/ExportSupport.h"
 #include "report/ReportDocument.h"
 #include "report/ReportLayout.h"
 #include "report/SupplyDiagram.h"
@@ -230,17 +231,13 @@ bool PaintReport(QPagedPaintDevice& device, const ReportDocument& document,
 ExportResult WriteReportPdf(const ReportDocument& document, const QString& path,
                             const QPageLayout& layout, const PaintProgress& progress,
                             QString* error) {
-    const QString shownPath = QDir::toNativeSeparators(path);
     const auto fail = [&](const QString& reason) {
         if (error)
-            *error = QStringLiteral("The report could not be written to \"%1\": %2")
-                         .arg(shownPath, reason);
+            *error = ExportFailure(path, reason);
         return ExportResult::Failed;
     };
-    if (document.pages.isEmpty())
-        return fail(QStringLiteral("the report has no pages."));
-    if (!layout.isValid())
-        return fail(QStringLiteral("the paper size is not valid."));
+    if (const QString problem = ReportWriteProblem(document, layout); !problem.isEmpty())
+        return fail(problem);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

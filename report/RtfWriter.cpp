@@ -878,10 +878,8 @@ ExportResult WriteReportRtf(const ReportDocument& document, const QString& path,
             *error = ExportFailure(path, reason);
         return ExportResult::Failed;
     };
-    if (document.pages.isEmpty())
-        return fail(QStringLiteral("the report has no pages."));
-    if (!layout.isValid())
-        return fail(QStringLiteral("the paper size is not valid."));
+    if (const QString problem = ReportWriteProblem(document, layout); !problem.isEmpty())
+        return fail(problem);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

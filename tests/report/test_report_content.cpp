@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/Ieee519.h"
 #include "engine/SystemRecord.h"
 #include "project/FormModel.h"
 #include "project/Messages.h"
@@ -25,6 +26,7 @@
 #include "project/Wizard.h"
 #include "project/Workspace.h"
 #include "report/ReportDocument.h"
+#include "results/AssessmentDisplay.h"
 #include "results/ResultsDisplay.h"
 #include "tests/common/Ieee519Fixture.h"
 #include "tests/common/ReportWorld.h"
@@ -144,6 +146,8 @@ class ReportContentTest : public QObject {
     void summaryCells();
     void summaryIsTheEstimate_data();
     void summaryIsTheEstimate();
+    void assessmentAgreesWithTheEstimate_data();
+    void assessmentAgreesWithTheEstimate();
     void systemPagesAreTheirOwnCalculation_data();
     void systemPagesAreTheirOwnCalculation();
     void pcc1NotSpecified_data();
@@ -458,6 +462,84 @@ void ReportContentTest::summaryIsTheEstimate_data() {
 
 // The summary's figures are the step-4 page's texts and the project's own figures (those
 // the command line printed for the golden case), whatever the per-system pages do.
+void ReportContentTest::assessmentAgreesWithTheEstimate_data() {
+    summaryIsTheEstimate_data();
+}
+
+// The step-4 panel, the report's assessment page and the command line's JSON (the golden
+// case's `assessments`) tell the same per point and edition: the verdict, the four
+// criteria with their orders, values and limits.
+void ReportContentTest::assessmentAgreesWithTheEstimate() {
+    using engine::Ieee519Criterion;
+    using results::Ieee519CriterionKind;
+    QFETCH(QString, caseName);
+
+    World world;
+    world.open(caseName);
+    const QJsonObject expected =
+        expectedEstimate(caseName).value(QStringLiteral("assessments")).toObject();
+    const std::optional<results::Ieee519Assessments>& shown = world.display.assessment().last();
+    QVERIFY(shown.has_value());
+    const ReportDocument document = world.prepare(choicesOf(QStringLiteral("S11111111A")));
+    const ReportPage* page = nullptr;
+    for (const ReportPage& p : document.pages)
+        if (p.role == PageRole::Assessment)
+            page = &p;
+    QVERIFY(page && !page->tables.isEmpty());
+    const QList<QStringList>& rows = page->tables[0].rows;
+
+    // As the golden comparison: within a few steps of a 32-bit float.
+    const auto same = [](double actual, double printed) {
+        return std::abs(actual - printed) <= 1e-6 * std::max(1.0, std::abs(printed));
+    };
+    qsizetype row = 0;
+    for (const engine::Pcc point : {engine::Pcc1, engine::Pcc2}) {
+        const QString name =
+            point == engine::Pcc1 ? QStringLiteral("PCC1") : QStringLiteral("PCC2");
+        for (std::size_t e = 0; e < engine::kIeee519Editions.size(); ++e) {
+            const engine::Ieee519Edition edition = engine::kIeee519Editions[e];
+            const std::string_view key = engine::Ieee519EditionKey(edition);
+            const QJsonValue json = expected.value(QLatin1String(key.data(), qsizetype(key.size())))
+                                        .toObject()
+                                        .value(name.toLower());
+            const std::optional<engine::Ieee519PointResult> result =
+                point == engine::Pcc1 ? (*shown)[e].pcc1 : (*shown)[e].pcc2;
+            QCOMPARE(result.has_value(), !json.isNull());
+            if (!result)
+                continue;
+            QCOMPARE(result->pass, json[u"pass"].toBool());
+            QCOMPARE(world.text(results::Ieee519PanelField(edition, point, false)),
+                     results::Ieee519VerdictText(result->pass));
+
+            const std::pair<const char*, Ieee519CriterionKind> criteria[] = {
+                {"voltageThd", Ieee519CriterionKind::VoltageThd},
+                {"voltageWorst", Ieee519CriterionKind::VoltageWorst},
+                {"tdd", Ieee519CriterionKind::Tdd},
+                {"currentWorst", Ieee519CriterionKind::CurrentWorst}};
+            for (const auto& [criterionKey, kind] : criteria) {
+                const QJsonObject j = json[QLatin1String(criterionKey)].toObject();
+                const Ieee519Criterion& c = results::Ieee519CriterionOf(*result, kind);
+                const QString where = caseName + u' ' + name + u' ' +
+                                      QLatin1String(key.data(), qsizetype(key.size())) + u' ' +
+                                      QLatin1String(criterionKey);
+                QVERIFY2(same(c.value, j[u"value"].toDouble()), qPrintable(where));
+                QVERIFY2(same(c.limit, j[u"limit"].toDouble()), qPrintable(where));
+                QCOMPARE(c.pass, j[u"pass"].toBool());
+                if (j.contains(u"order"))
+                    QCOMPARE(c.order, j[u"order"].toInt());
+
+                QVERIFY2(row < rows.size(), qPrintable(where));
+                const QStringList& cells = rows[row++];
+                QCOMPARE(cells.first(), name);
+                QCOMPARE(cells[1], QString::fromLatin1(engine::Ieee519EditionName(edition).data()));
+                QCOMPARE(cells[2], results::Ieee519CriterionCaption(kind, c.order));
+                QCOMPARE(cells.last(), results::Ieee519VerdictText(c.pass));
+            }
+        }
+    }
+    QCOMPARE(row, rows.size());
+}
+
 void ReportContentTest::summaryIsTheEstimate() {
     QFETCH(QString, caseName);
 
